@@ -1,0 +1,160 @@
+#include "analysis/numbers.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+
+namespace analysis {
+
+double RoundTo(double x, int n) {
+  const double p = std::pow(10.0, n);
+  const double shifted = static_cast<double>(static_cast<long double>(x) * p + 0.5L);
+  return static_cast<double>(std::floor(shifted) / static_cast<long double>(p));
+}
+
+namespace {
+
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Digits, optional point and fraction (at least one digit in all), optional exponent.
+bool isUnsignedDecimal(std::string_view s) {
+  std::size_t i = 0;
+  std::size_t digits = 0;
+  while (i < s.size() && isDigit(s[i])) {
+    ++i;
+    ++digits;
+  }
+  if (i < s.size() && s[i] == '.') {
+    ++i;
+    while (i < s.size() && isDigit(s[i])) {
+      ++i;
+      ++digits;
+    }
+  }
+  if (digits == 0)
+    return false;
+  if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+    ++i;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+      ++i;
+    if (i == s.size())
+      return false;
+    while (i < s.size() && isDigit(s[i]))
+      ++i;
+  }
+  return i == s.size();
+}
+
+} // namespace
+
+std::optional<long double> parseNumber(std::string_view text) {
+  while (!text.empty() && isBlank(text.front()))
+    text.remove_prefix(1);
+  while (!text.empty() && isBlank(text.back()))
+    text.remove_suffix(1);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  if (!isUnsignedDecimal(text))
+    return std::nullopt;
+  long double value = 0;
+  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (ec != std::errc() || end != text.data() + text.size())
+    return std::nullopt;
+  return negative ? -value : value;
+}
+
+namespace {
+
+// The decimal digits of |value| (enough of them to be exact for the values shown here) and the
+// decimal exponent of the first one.
+struct Decimal {
+  std::string digits;
+  int exponent = 0;
+};
+
+Decimal decimalOf(double magnitude) {
+  char buf[160];
+  const auto r =
+      std::to_chars(buf, buf + sizeof buf, magnitude, std::chars_format::scientific, 120);
+  const std::string_view s(buf, r.ptr - buf);
+  const std::size_t e = s.find('e');
+  Decimal d;
+  d.digits = std::string(s.substr(0, 1)) + std::string(s.substr(2, e - 2));
+  d.exponent = std::atoi(std::string(s.substr(e + 1)).c_str());
+  return d;
+}
+
+// Keeps `count` digits, the next one deciding: 5 or more rounds away from zero.
+void roundToDigits(Decimal &d, int count) {
+  const bool up = d.digits[count] >= '5';
+  d.digits.resize(count);
+  if (!up)
+    return;
+  int i = count - 1;
+  while (i >= 0 && d.digits[i] == '9')
+    d.digits[i--] = '0';
+  if (i >= 0) {
+    ++d.digits[i];
+  } else {
+    d.digits.insert(d.digits.begin(), '1');
+    d.digits.pop_back();
+    ++d.exponent;
+  }
+}
+
+void dropTrailingZeros(std::string &digits) {
+  while (digits.size() > 1 && digits.back() == '0')
+    digits.pop_back();
+}
+
+std::string exponentForm(const Decimal &d) {
+  std::string s(1, d.digits[0]);
+  if (d.digits.size() > 1)
+    s += '.' + d.digits.substr(1);
+  const int e = std::abs(d.exponent);
+  s += d.exponent < 0 ? "e-" : "e+";
+  if (e < 10)
+    s += '0';
+  return s + std::to_string(e);
+}
+
+std::string fixedForm(const Decimal &d) {
+  if (d.exponent < 0)
+    return "0." + std::string(-d.exponent - 1, '0') + d.digits;
+  const std::size_t whole = static_cast<std::size_t>(d.exponent) + 1;
+  if (d.digits.size() <= whole)
+    return d.digits + std::string(whole - d.digits.size(), '0');
+  return d.digits.substr(0, whole) + '.' + d.digits.substr(whole);
+}
+
+} // namespace
+
+std::string generalText(double value, int digits) {
+  if (!std::isfinite(value))
+    return {};
+  if (value == 0)
+    return "0";
+  Decimal d = decimalOf(std::fabs(value));
+  roundToDigits(d, std::clamp(digits, 1, 100));
+  dropTrailingZeros(d.digits);
+  const std::string sign = value < 0 ? "-" : "";
+  if (d.exponent < -4 || d.exponent >= digits)
+    return sign + exponentForm(d);
+  return sign + fixedForm(d);
+}
+
+std::string wholeNumberText(double wholeValue) {
+  if (!std::isfinite(wholeValue))
+    return {};
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, wholeValue + 0.0, std::chars_format::fixed);
+  return std::string(buf, r.ptr);
+}
+
+} // namespace analysis

@@ -1,0 +1,35 @@
+// Number texts of the analysis windows: reading the numbers typed into their edits and writing
+// the values their labels show. Always the C locale, whatever the user's settings.
+#pragma once
+
+#include <limits>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace analysis {
+
+// The computations of the analysis windows are defined in x87 extended precision.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the capacity needs long double with a 64-bit significand (x86-64)");
+
+// x rounded to n decimal places, halves toward plus infinity: floor(x * 10^n + 0.5) / 10^n,
+// with the argument of floor rounded to double first (7114.5 -> 7115, -2.5 -> -2).
+double RoundTo(double x, int n);
+
+// The number in an edit's text: optional blanks, optional sign, digits with an optional decimal
+// point and fraction, optional exponent, optional blanks. Nothing else (no "inf", no "nan", no
+// thousands separators). Empty when the text is not such a number.
+std::optional<long double> parseNumber(std::string_view text);
+
+// The shortest general form with at most `digits` significant digits: trailing zeros and a
+// trailing point dropped, exponent form ("1.23457e+06") when the decimal exponent is below -4 or
+// reaches `digits`. Halves of the last digit round away from zero (1.125 -> "1.13"). Empty for
+// infinity and NaN, which no label shows.
+std::string generalText(double value, int digits);
+
+// A whole number as plain decimal digits with a leading minus when negative ("9036", "-2");
+// empty for infinity and NaN.
+std::string wholeNumberText(double wholeValue);
+
+} // namespace analysis
