@@ -48,26 +48,40 @@ bool isUnsignedDecimal(std::string_view s) {
   return i == s.size();
 }
 
-} // namespace
-
-std::optional<long double> parseNumber(std::string_view text) {
+// The unsigned number of a text with its blanks and sign taken off; empty when it is no number.
+std::optional<std::string_view> decimalBody(std::string_view text, bool &negative) {
   while (!text.empty() && isBlank(text.front()))
     text.remove_prefix(1);
   while (!text.empty() && isBlank(text.back()))
     text.remove_suffix(1);
-  bool negative = false;
+  negative = false;
   if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
     negative = text.front() == '-';
     text.remove_prefix(1);
   }
   if (!isUnsignedDecimal(text))
     return std::nullopt;
-  long double value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size())
+  return text;
+}
+
+template <typename Real> std::optional<Real> parseAs(std::string_view text) {
+  bool negative = false;
+  const std::optional<std::string_view> body = decimalBody(text, negative);
+  if (!body)
+    return std::nullopt;
+  Real value = 0;
+  const char *last = body->data() + body->size();
+  const auto [end, ec] = std::from_chars(body->data(), last, value);
+  if (ec != std::errc() || end != last)
     return std::nullopt;
   return negative ? -value : value;
 }
+
+} // namespace
+
+std::optional<long double> parseNumber(std::string_view text) { return parseAs<long double>(text); }
+
+std::optional<float> parseSingle(std::string_view text) { return parseAs<float>(text); }
 
 namespace {
 

@@ -22,6 +22,10 @@ double RoundTo(double x, int n);
 // thousands separators). Empty when the text is not such a number.
 std::optional<long double> parseNumber(std::string_view text);
 
+// The same syntax read straight into single precision, as a stream's float extraction reads the
+// numbers of a table file. Empty also when the value is beyond single precision.
+std::optional<float> parseSingle(std::string_view text);
+
 // The shortest general form with at most `digits` significant digits: trailing zeros and a
 // trailing point dropped, exponent form ("1.23457e+06") when the decimal exponent is below -4 or
 // reaches `digits`. Halves of the last digit round away from zero (1.125 -> "1.13"). Empty for

@@ -1,8 +1,10 @@
 #include "analysis/table_files.h"
 
-#include <charconv>
+#include "analysis/numbers.h"
+
 #include <fstream>
 #include <istream>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
@@ -71,19 +73,6 @@ std::string nextToken(std::istream &in) {
   return token;
 }
 
-// A number as the float extraction of a stream reads it: optional sign, digits with an optional
-// point and fraction, optional exponent; the whole token and within single precision.
-bool toFloat(std::string_view token, float &value) {
-  if (!token.empty() && token.front() == '+')
-    token.remove_prefix(1);
-  if (token.empty() || !(token.front() == '-' || token.front() == '.' ||
-                         (token.front() >= '0' && token.front() <= '9')))
-    return false; // refuses "inf" and "nan"
-  const auto [end, ec] =
-      std::from_chars(token.data(), token.data() + token.size(), value, std::chars_format::general);
-  return ec == std::errc() && end == token.data() + token.size();
-}
-
 void skipByteOrderMark(std::istream &in) {
   static constexpr char bom[] = "\xEF\xBB\xBF";
   for (int i = 0; i < 3; ++i) {
@@ -99,20 +88,20 @@ TableLoad readTable(const TableFileInfo &info, std::istream &in) {
   const int cells = info.rows * info.cols;
   for (int i = 0; i < cells; ++i) {
     const std::string token = nextToken(in);
-    float value = 0;
     if (token.empty()) {
       load.status = TableStatus::Short;
       load.message = std::string(info.fileName) + "檔的數值不足：需要" + std::to_string(cells) +
                      "個，只讀到" + std::to_string(i) + "個";
       return load;
     }
-    if (!toFloat(token, value)) {
+    const std::optional<float> value = parseSingle(token);
+    if (!value) {
       load.status = TableStatus::Malformed;
       load.message = std::string(info.fileName) + "檔的第" + std::to_string(i + 1) + "個數值「" +
                      token.substr(0, kMaxToken) + "」無法讀取";
       return load;
     }
-    load.table.set(i / info.cols, i % info.cols, value);
+    load.table.set(i / info.cols, i % info.cols, *value);
   }
   return load;
 }

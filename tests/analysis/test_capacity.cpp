@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace analysis {
@@ -66,11 +67,14 @@ const CapacityCase kCases[] = {
      "8148", std::nullopt},
     {"GuideBarLeftPhysicalRight", geometry(0, "3", GuideBar, Physical, "2.5"), "-0.32", "-0.55",
      "2.13", "7456", std::nullopt},
-    // Values that depend on W90 and the capacity being stored in single precision.
+    // Values that depend on the precision of each step: W90, L, R and the capacity stored in
+    // single precision, the arithmetic in extended precision.
     {"SinglePrecisionW90", geometry(0, "1.50", Marking, Marking, "-6.93"), "0.55", "0", "2.05",
      "7678", std::nullopt},
-    {"SinglePrecisionCapacity", geometry(0, "1.50", Physical, Physical, "-3.78"), "-0.55", "-0.55",
-     "0.4", "4846", std::nullopt},
+    {"CapacityStoredInSinglePrecision", geometry(0, "1.50", Marking, Marking, "-5.34"), "0.55", "0",
+     "2.05", "7620", std::nullopt},
+    {"ArithmeticInExtendedPrecision", geometry(0, "1.50", Physical, Physical, "-3.78"), "-0.55",
+     "-0.55", "0.4", "4846", std::nullopt},
     {"SinglePrecisionAdjustments", geometry(0, "1.51", Physical, Physical, "1.98"), "-0.55",
      "-0.55", "0.41", "4725", std::nullopt},
     {"IsolatedExample", isolated("60", "30", "0", "0.9"), "0.55", "0", "3.05", "5422", "0"},
@@ -80,6 +84,8 @@ const CapacityCase kCases[] = {
      "1765"},
     {"AffectedNewTiming", affected("20", "0", "0", "0", "0.9"), "0.55", "0", "3.05", "319", "0"},
 };
+
+void PrintTo(const CapacityCase &c, std::ostream *os) { *os << c.name; }
 
 class CapacityTable : public testing::TestWithParam<CapacityCase> {};
 

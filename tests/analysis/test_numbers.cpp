@@ -27,9 +27,16 @@ TEST(ParseNumber, AcceptsDecimalsOnly) {
   EXPECT_EQ(parseNumber("5."), 5.0L);
   EXPECT_EQ(parseNumber("1e2"), 100.0L);
   EXPECT_EQ(parseNumber("1.5E-1"), 0.15L);
-  for (const char *bad :
-       {"", " ", "abc", "1,5", "2.5x", "inf", "nan", "0x10", "--1", ".", "1e", "1e+", "e5", "1 2"})
+  for (const char *bad : {"", " ", "abc", "1,5", "2.5x", "inf", "nan", "0x10", "--1", ".", "1e",
+                          "1e+", "e5", "1 2", "-inf", "+-1"})
     EXPECT_FALSE(parseNumber(bad)) << '"' << bad << '"';
+}
+
+TEST(ParseSingle, ReadsStraightIntoSinglePrecision) {
+  EXPECT_EQ(parseSingle("1.03"), 1.03f);
+  EXPECT_EQ(parseSingle("-2.5E-1"), -0.25f);
+  EXPECT_FALSE(parseSingle("1e39"));
+  EXPECT_FALSE(parseSingle("-nan"));
 }
 
 TEST(GeneralText, ShortestFormWithAtMostTheGivenDigits) {
