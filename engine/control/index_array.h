@@ -1,0 +1,67 @@
+#pragma once
+// Fixed-size arrays indexed the engine's way: each dimension has its own first and last index
+// (1-based, or 0-based where a slot 0 holds a count). Indexes are checked when
+// DROVIK_INDEX_CHECKS is defined (test and debug builds); a bad index aborts with the array's
+// name, so a fault shows where it happened instead of corrupting a neighbouring table.
+
+#include <array>
+#include <cstddef>
+
+namespace drovik {
+
+// One dimension of a table: its first and last index. `byLink` marks a first dimension that is
+// indexed by link ID, which lets the run reset clear only the link slots a run used.
+struct Dim {
+  int lo;
+  int hi;
+  bool byLink = false;
+  constexpr int extent() const { return hi - lo + 1; }
+};
+
+[[noreturn]] void indexFault(const char *name, int dimension, int index, int lo, int hi);
+
+template <class T, Dim... D> class IndexArray {
+public:
+  static_assert(sizeof...(D) >= 1, "an array needs at least one dimension");
+  static constexpr std::size_t kSize = (std::size_t(D.extent()) * ...);
+  static constexpr Dim kDims[sizeof...(D)] = {D...};
+  // Elements of one slice of the first dimension (one link of a link table).
+  static constexpr std::size_t kRowSize = kSize / std::size_t(kDims[0].extent());
+
+  explicit IndexArray(const char *name, T initial = T{}) : name_(name) { data_.fill(initial); }
+  IndexArray(const IndexArray &) = delete;
+  IndexArray &operator=(const IndexArray &) = delete;
+
+  template <class... Ix> T &operator()(Ix... ix) { return data_[offset(int(ix)...)]; }
+  template <class... Ix> const T &operator()(Ix... ix) const { return data_[offset(int(ix)...)]; }
+
+  void fill(T value) { data_.fill(value); }
+  // Sets the first `rows` slices of the first dimension to `value`.
+  void fillRows(int rows, T value) {
+    std::size_t end = std::size_t(rows) * kRowSize;
+    for (std::size_t k = 0; k < end && k < kSize; ++k)
+      data_[k] = value;
+  }
+  const char *name() const { return name_; }
+  T *data() { return data_.data(); }
+
+private:
+  template <class... Ix> std::size_t offset(Ix... ix) const {
+    static_assert(sizeof...(Ix) == sizeof...(D), "wrong number of indexes");
+    const int idx[] = {ix...};
+    std::size_t off = 0;
+    for (std::size_t d = 0; d < sizeof...(D); ++d) {
+#ifdef DROVIK_INDEX_CHECKS
+      if (idx[d] < kDims[d].lo || idx[d] > kDims[d].hi)
+        indexFault(name_, int(d) + 1, idx[d], kDims[d].lo, kDims[d].hi);
+#endif
+      off = off * std::size_t(kDims[d].extent()) + std::size_t(idx[d] - kDims[d].lo);
+    }
+    return off;
+  }
+
+  const char *name_;
+  std::array<T, kSize> data_;
+};
+
+} // namespace drovik

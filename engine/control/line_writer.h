@@ -1,0 +1,34 @@
+#pragma once
+// Writers of the engine's output lines: free-format (list-directed) lines and the fields of
+// formatted lines. Numbers are always written in the C locale.
+
+#include <string>
+#include <string_view>
+
+namespace drovik {
+
+// A free-format line: one blank, then the items. A text item is written unchanged; an integer
+// is right-aligned in a field of kFreeIntWidth columns.
+class FreeLine {
+public:
+  static constexpr int kFreeIntWidth = 12;
+
+  FreeLine() : text_(" ") {}
+  explicit FreeLine(std::string_view item) : text_(" ") { text_ += item; }
+  FreeLine &text(std::string_view item) {
+    text_ += item;
+    return *this;
+  }
+  FreeLine &integer(long long value);
+  const std::string &str() const { return text_; }
+
+private:
+  std::string text_;
+};
+
+// Fields of formatted lines. A value too wide for its field fills it with asterisks.
+std::string fmtI(long long value, int width);                               // In
+std::string fmtF(double value, int width);                                  // Fn.1
+inline std::string fmtX(int n) { return std::string(std::size_t(n), ' '); } // nX
+
+} // namespace drovik

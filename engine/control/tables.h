@@ -1,0 +1,123 @@
+#pragma once
+// Engine tables: index arrays that know their initial value and lifetime, and the registry that
+// puts every run table back into its initial state at the start of a run.
+//
+// Adding a table: declare it as a member of EngineState (engine_state.h) in the section of its
+// topic, e.g.
+//     Table<int, kLink, kLane> QNOW{this, "QNOW"};                    // run table, starts at 0
+//     Table<int, kLink, kLane> QSUM{this, "QSUM", -1};                // run table, starts at -1
+//     Table<float, kLink, kLane, kRun> FLOWR{this, "FLOWR", 0.0f, Lifetime::exec};
+// Nothing else is needed: the reset finds it through the registry.
+
+#include "control/index_array.h"
+
+#include <vector>
+
+namespace drovik {
+
+// exec: set once per execution and kept across runs; run: back to its initial value at the
+// start of every run (cards, set-up, period and step tables are run tables too).
+enum class Lifetime { run, exec };
+
+// Index domains of the engine (the sizes of its tables).
+inline constexpr int kMaxLinks = 200;
+inline constexpr Dim kLink{1, kMaxLinks, true};
+inline constexpr Dim kNode{1, 200};
+inline constexpr Dim kLane{1, 9};
+inline constexpr Dim kInputLane{1, 7};
+inline constexpr Dim kVehSlot{0, 699};
+inline constexpr Dim kBoxCount{0, 50}; // BOXCOD: slot 0 is the record count
+inline constexpr Dim kBoxSlot{1, 50};
+inline constexpr Dim kLeg{1, 5};
+inline constexpr Dim kLegLink{1, 2}; // 1 local (outside) link, 2 express (inside) link
+inline constexpr Dim kMove{1, 15};
+inline constexpr Dim kBaseMove{1, 7};
+inline constexpr Dim kLaneMove{1, 8};
+inline constexpr Dim kPeriod{1, 90};
+inline constexpr Dim kPeriodAll{1, 91}; // with the settling period
+inline constexpr Dim kRun{1, 30};
+inline constexpr Dim kPlan{1, 4};
+inline constexpr Dim kPhase{1, 9};
+inline constexpr Dim kBusLine{1, 20};
+inline constexpr Dim kSchedule{0, 10}; // BSCUM(line, 0) counts as 0
+inline constexpr Dim kRoutePos{1, 50};
+inline constexpr Dim kStop{1, 4};
+inline constexpr Dim kBerth{1, 5};
+inline constexpr Dim kChain{1, 4};
+inline constexpr Dim kChainEntry{1, 50};
+inline constexpr Dim kDetector{1, 3};
+inline constexpr Dim kGrade{1, 6};
+inline constexpr Dim kSource{1, 61};
+inline constexpr Dim kSourceStream{1, 15};
+inline constexpr Dim kLineStream{1, 50};
+inline constexpr Dim kKind3{1, 3};
+inline constexpr Dim kKind4{1, 4};
+inline constexpr Dim kQueueSlot{1, 5};
+inline constexpr Dim kCardOrder{1, kMaxLinks}; // position of a link card in the deck
+inline constexpr Dim kDataType{1, 99};
+inline constexpr Dim kCardId{1, 200}; // the ID a once-only card names (link or bus line)
+
+class TableRegistry;
+
+class ResettableTable {
+public:
+  virtual ~ResettableTable() = default;
+  // Puts the table back to its initial value; a link-indexed table only over links 1..linkMark.
+  virtual void resetRun(int linkMark) = 0;
+  virtual void resetAll() = 0;
+};
+
+// Every table of an EngineState registers itself here when the state is built.
+class TableRegistry {
+public:
+  TableRegistry() = default;
+  TableRegistry(const TableRegistry &) = delete;
+  TableRegistry &operator=(const TableRegistry &) = delete;
+
+  void add(ResettableTable *t, Lifetime life) {
+    (life == Lifetime::run ? runTables_ : execTables_).push_back(t);
+  }
+  // The highest link ID that may have been written since the last reset (see noteLink).
+  int linkMark() const { return linkMark_; }
+  // Every link ID that may reach a table index passes here first (the card reader calls it for
+  // each link ID it accepts), so the run reset knows how far the link tables were used.
+  void noteLink(int link) {
+    if (link > linkMark_)
+      linkMark_ = link < kMaxLinks ? link : kMaxLinks;
+  }
+  void resetRunTables() {
+    for (ResettableTable *t : runTables_)
+      t->resetRun(linkMark_);
+    linkMark_ = 0;
+  }
+  void resetExecTables() {
+    for (ResettableTable *t : execTables_)
+      t->resetAll();
+  }
+
+private:
+  std::vector<ResettableTable *> runTables_;
+  std::vector<ResettableTable *> execTables_;
+  int linkMark_ = 0;
+};
+
+template <class T, Dim... D> class Table : public IndexArray<T, D...>, public ResettableTable {
+public:
+  Table(TableRegistry *registry, const char *name, T initial = T{}, Lifetime life = Lifetime::run)
+      : IndexArray<T, D...>(name, initial), initial_(initial) {
+    registry->add(this, life);
+  }
+  void resetRun(int linkMark) override {
+    if (IndexArray<T, D...>::kDims[0].byLink)
+      this->fillRows(linkMark, initial_);
+    else
+      this->fill(initial_);
+  }
+  void resetAll() override { this->fill(initial_); }
+  T initial() const { return initial_; }
+
+private:
+  T initial_;
+};
+
+} // namespace drovik

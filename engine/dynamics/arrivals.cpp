@@ -1,0 +1,9 @@
+#include "dynamics/arrivals.h"
+
+#include "control/engine_state.h"
+
+namespace drovik {
+
+void ARRSCH(EngineState &) {}
+
+} // namespace drovik

@@ -1,0 +1,11 @@
+#include "dynamics/motorcycle_rows.h"
+
+#include "control/engine_state.h"
+
+namespace drovik {
+
+void BOXLAN(EngineState &) {}
+
+void STAGE2(EngineState &, int) {}
+
+} // namespace drovik
