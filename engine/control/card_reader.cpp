@@ -215,13 +215,12 @@ void readCard(EngineState &st, std::size_t index) {
   if (card.bad != 0) {
     int k = card.bad - 1;
     int first = kFieldStart[k] + 1, last = kFieldStart[k] + kFieldWidth[k];
-    refuse(
-        st,
-        {FreeLine("ERROR: UNREADABLE FIELD IN komb.txt LINE=").integer((long long)index + 1).str(),
-         FreeLine("       FIELD D" + std::to_string(card.bad) + " (COLUMNS " +
-                  std::to_string(first) + "-" + std::to_string(last) +
-                  ") HOLDS: " + line.substr(std::size_t(first - 1), std::size_t(last - first + 1)))
-             .str()});
+    std::string held = line.substr(std::size_t(first - 1), std::size_t(last - first + 1));
+    std::string where = "       FIELD D" + std::to_string(card.bad) + " (COLUMNS " +
+                        std::to_string(first) + "-" + std::to_string(last) + ") HOLDS: \"" + held +
+                        "\"";
+    refuse(st, {FreeLine("ERROR: UNREADABLE FIELD IN komb.txt LINE=").integer(int(index) + 1).str(),
+                FreeLine(where).str()});
   }
   for (int k = 1; k <= kCardFields; ++k)
     st.IDATA(k) = card.d[std::size_t(k - 1)];

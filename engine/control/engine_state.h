@@ -1,7 +1,8 @@
 #pragma once
 // The engine's whole state: every table and shared variable of the simulation, in one object
-// created once on the heap (it is about 100 MB, mostly the lane vehicle lists). Routines are
-// free functions taking the state; the current link and vehicle are members, shared by all.
+// created once on the heap. Its tables (about 100 MB, mostly the lane vehicle lists) are
+// allocated when it is made and never again. Routines are free functions taking the state; the
+// current link and vehicle are members, shared by all.
 //
 // Tables use the short upper-case names the routines know them by. Packed words are read with
 // the helpers of packing.h. See tables.h for how to add a table.

@@ -4,8 +4,12 @@
 // DROVIK_INDEX_CHECKS is defined (test and debug builds); a bad index aborts with the array's
 // name, so a fault shows where it happened instead of corrupting a neighbouring table.
 
-#include <array>
+#include <algorithm>
 #include <cstddef>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <type_traits>
 
 namespace drovik {
 
@@ -23,27 +27,35 @@ struct Dim {
 template <class T, Dim... D> class IndexArray {
 public:
   static_assert(sizeof...(D) >= 1, "an array needs at least one dimension");
+  static_assert(std::is_arithmetic_v<T>, "zeroed storage must read as 0");
   static constexpr std::size_t kSize = (std::size_t(D.extent()) * ...);
   static constexpr Dim kDims[sizeof...(D)] = {D...};
   // Elements of one slice of the first dimension (one link of a link table).
   static constexpr std::size_t kRowSize = kSize / std::size_t(kDims[0].extent());
 
-  explicit IndexArray(const char *name, T initial = T{}) : name_(name) { data_.fill(initial); }
+  // The storage comes zeroed from calloc, so a table that starts at 0 costs no memory until it
+  // is used.
+  explicit IndexArray(const char *name, T initial = T{})
+      : name_(name), data_(static_cast<T *>(std::calloc(kSize, sizeof(T)))) {
+    if (!data_)
+      throw std::bad_alloc();
+    if (initial != T{})
+      fill(initial);
+  }
   IndexArray(const IndexArray &) = delete;
   IndexArray &operator=(const IndexArray &) = delete;
 
   template <class... Ix> T &operator()(Ix... ix) { return data_[offset(int(ix)...)]; }
   template <class... Ix> const T &operator()(Ix... ix) const { return data_[offset(int(ix)...)]; }
 
-  void fill(T value) { data_.fill(value); }
+  void fill(T value) { std::fill(data_.get(), data_.get() + kSize, value); }
   // Sets the first `rows` slices of the first dimension to `value`.
   void fillRows(int rows, T value) {
-    std::size_t end = std::size_t(rows) * kRowSize;
-    for (std::size_t k = 0; k < end && k < kSize; ++k)
-      data_[k] = value;
+    std::size_t end = std::min(std::size_t(rows < 0 ? 0 : rows) * kRowSize, kSize);
+    std::fill(data_.get(), data_.get() + end, value);
   }
   const char *name() const { return name_; }
-  T *data() { return data_.data(); }
+  T *data() { return data_.get(); }
 
 private:
   template <class... Ix> std::size_t offset(Ix... ix) const {
@@ -60,8 +72,11 @@ private:
     return off;
   }
 
+  struct Free {
+    void operator()(T *p) const { std::free(p); }
+  };
   const char *name_;
-  std::array<T, kSize> data_;
+  std::unique_ptr<T[], Free> data_;
 };
 
 } // namespace drovik
