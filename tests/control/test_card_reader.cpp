@@ -1,6 +1,8 @@
+#include "control/card_checks.h"
 #include "control/card_reader.h"
 #include "control/cards.h"
 #include "control/engine_state.h"
+#include "control/messages.h"
 #include "support/engine_run.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +149,29 @@ INSTANTIATE_TEST_SUITE_P(Types, DataType,
                                            TypeCase{53, nullptr}, TypeCase{0, nullptr},
                                            TypeCase{61, nullptr}, TypeCase{98, nullptr},
                                            TypeCase{100, nullptr}, TypeCase{-5, nullptr}));
+
+// Values out of range refuse the card with two lines naming the data type and the value, and
+// accepted link IDs widen the run reset.
+TEST(CardChecks, RefuseOutOfRangeValuesAndNoteAcceptedLinks) {
+  std::ostringstream console, report;
+  auto st = makeEngineState(console, report);
+  st->IDATA(1) = 17;
+  EXPECT_EQ(acceptLink(*st, 200), 200);
+  EXPECT_EQ(st->linkMark(), 200);
+  EXPECT_EQ(acceptNode(*st, 100), 100);
+  EXPECT_THROW(acceptLink(*st, 201), EngineStop);
+  EXPECT_THROW(acceptLink(*st, 0), EngineStop);
+  EXPECT_THROW(acceptNode(*st, 101), EngineStop);
+  EXPECT_THROW(checkedValue(*st, 8, 1, 7, "LANE"), EngineStop);
+  EXPECT_EQ(console.str(), " ERROR: LINK ID OUT OF RANGE 1-200\n"
+                           "        DATA TYPE=          17  VALUE=         201\n"
+                           " ERROR: LINK ID OUT OF RANGE 1-200\n"
+                           "        DATA TYPE=          17  VALUE=           0\n"
+                           " ERROR: NODE NUMBER OUT OF RANGE 1-100\n"
+                           "        DATA TYPE=          17  VALUE=         101\n"
+                           " ERROR: LANE OUT OF RANGE 1-7\n"
+                           "        DATA TYPE=          17  VALUE=           8\n");
+}
 
 } // namespace
 } // namespace drovik
