@@ -81,6 +81,21 @@ template <typename Real> std::optional<Real> parseAs(std::string_view text) {
 
 std::optional<long double> parseNumber(std::string_view text) { return parseAs<long double>(text); }
 
+std::optional<int> parseWholeNumber(std::string_view text) {
+  bool negative = false;
+  const std::optional<std::string_view> body = decimalBody(text, negative);
+  if (!body || !std::all_of(body->begin(), body->end(), isDigit))
+    return std::nullopt;
+  // Read with the sign so that the most negative int is in range.
+  const std::string digits = (negative ? "-" : "") + std::string(*body);
+  int value = 0;
+  const char *last = digits.data() + digits.size();
+  const auto [end, ec] = std::from_chars(digits.data(), last, value);
+  if (ec != std::errc() || end != last)
+    return std::nullopt;
+  return value;
+}
+
 std::optional<float> parseSingle(std::string_view text) { return parseAs<float>(text); }
 
 namespace {

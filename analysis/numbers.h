@@ -26,6 +26,11 @@ std::optional<long double> parseNumber(std::string_view text);
 // numbers of a table file. Empty also when the value is beyond single precision.
 std::optional<float> parseSingle(std::string_view text);
 
+// A whole decimal number as the windows read their phase counts and signal times: optional
+// blanks, optional sign, digits, optional blanks. Empty when the text is not one or the value is
+// beyond a 32-bit int.
+std::optional<int> parseWholeNumber(std::string_view text);
+
 // The shortest general form with at most `digits` significant digits: trailing zeros and a
 // trailing point dropped, exponent form ("1.23457e+06") when the decimal exponent is below -4 or
 // reaches `digits`. Halves of the last digit round away from zero (1.125 -> "1.13"). Empty for

@@ -39,6 +39,16 @@ TEST(ParseSingle, ReadsStraightIntoSinglePrecision) {
   EXPECT_FALSE(parseSingle("-nan"));
 }
 
+TEST(ParseWholeNumber, DigitsWithOptionalSignAndBlanks) {
+  EXPECT_EQ(parseWholeNumber("65"), 65);
+  EXPECT_EQ(parseWholeNumber(" +7 "), 7);
+  EXPECT_EQ(parseWholeNumber("-20"), -20);
+  EXPECT_EQ(parseWholeNumber("007"), 7);
+  EXPECT_EQ(parseWholeNumber("-2147483648"), -2147483648LL);
+  for (const char *bad : {"", " ", "-", "3.5", "1e2", "12a", "0x10", "2147483648", "1 2"})
+    EXPECT_EQ(parseWholeNumber(bad), std::nullopt) << '"' << bad << '"';
+}
+
 TEST(GeneralText, ShortestFormWithAtMostTheGivenDigits) {
   struct Case {
     double value;
