@@ -72,14 +72,14 @@ PhaseControlPlace phaseControlPlace(int index) {
           index % kPhases, row >= 3};
 }
 
-GridControlSpec gridLabelSpec(TimeRow row, int phase) {
+GridControlSettings gridLabelSettings(TimeRow row, int phase) {
   const int left = phase % 4 * 84 + 10;
   const int top = (phase < 4 ? 65 : 180) + rowOf(row) * 24;
   return {left, top, 25, 21, settingsOf(row).labelText, 16, 0, "", row == TimeRow::Red};
 }
 
-GridControlSpec gridEditSpec(TimeRow row, int phase) {
-  const GridControlSpec label = gridLabelSpec(row, phase);
+GridControlSettings gridEditSettings(TimeRow row, int phase) {
+  const GridControlSettings label = gridLabelSettings(row, phase);
   const RowSettings &settings = settingsOf(row);
   return {label.left + 20,        label.top, 49, 21, "0", 0, settings.maxLength, settings.hint,
           label.enabledAtCreation};

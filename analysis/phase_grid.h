@@ -47,7 +47,7 @@ PhaseControlPlace phaseControlPlace(int index);
 // How the grid creates a control on its group box. The grid creates, per group box, for each
 // row in the order green, amber, red the labels of phases 1 to 8 and then the edits of phases 1
 // to 8; that order is the tab order.
-struct GridControlSpec {
+struct GridControlSettings {
   int left;
   int top;
   int width;
@@ -58,8 +58,8 @@ struct GridControlSpec {
   const char *hint; // edits only
   bool enabledAtCreation;
 };
-GridControlSpec gridLabelSpec(TimeRow row, int phase);
-GridControlSpec gridEditSpec(TimeRow row, int phase);
+GridControlSettings gridLabelSettings(TimeRow row, int phase);
+GridControlSettings gridEditSettings(TimeRow row, int phase);
 
 // The colour of an active phase's edit as 0xRRGGBB; an inactive phase's edits take the button
 // face of the palette.

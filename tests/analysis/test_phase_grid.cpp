@@ -41,7 +41,7 @@ TEST(PhaseControls, PlacesCoverEveryEntryOnce) {
 }
 
 TEST(PhaseControls, ControlsOfPhasesOneAndSix) {
-  const GridControlSpec g1 = gridLabelSpec(TimeRow::Green, 0);
+  const GridControlSettings g1 = gridLabelSettings(TimeRow::Green, 0);
   EXPECT_EQ(g1.left, 10);
   EXPECT_EQ(g1.top, 65);
   EXPECT_EQ(g1.width, 25);
@@ -50,12 +50,12 @@ TEST(PhaseControls, ControlsOfPhasesOneAndSix) {
   EXPECT_EQ(g1.fontHeight, 16);
   EXPECT_FALSE(g1.enabledAtCreation);
 
-  const GridControlSpec y6 = gridLabelSpec(TimeRow::Amber, 5);
+  const GridControlSettings y6 = gridLabelSettings(TimeRow::Amber, 5);
   EXPECT_EQ(y6.left, 94);
   EXPECT_EQ(y6.top, 204);
   EXPECT_STREQ(y6.text, " Y ");
 
-  const GridControlSpec r6 = gridEditSpec(TimeRow::Red, 5);
+  const GridControlSettings r6 = gridEditSettings(TimeRow::Red, 5);
   EXPECT_EQ(r6.left, 114);
   EXPECT_EQ(r6.top, 228);
   EXPECT_EQ(r6.width, 49);
@@ -64,14 +64,14 @@ TEST(PhaseControls, ControlsOfPhasesOneAndSix) {
   EXPECT_EQ(r6.maxLength, 2);
   EXPECT_STREQ(r6.hint, "紅燈時間長度範圍:0~10秒");
   EXPECT_TRUE(r6.enabledAtCreation); // the red row alone starts enabled
-  EXPECT_TRUE(gridLabelSpec(TimeRow::Red, 5).enabledAtCreation);
+  EXPECT_TRUE(gridLabelSettings(TimeRow::Red, 5).enabledAtCreation);
 
-  const GridControlSpec green4 = gridEditSpec(TimeRow::Green, 3);
+  const GridControlSettings green4 = gridEditSettings(TimeRow::Green, 3);
   EXPECT_EQ(green4.left, 3 * 84 + 30);
   EXPECT_EQ(green4.maxLength, 3);
   EXPECT_STREQ(green4.hint, "綠燈時間長度範圍:0~120秒");
   EXPECT_FALSE(green4.enabledAtCreation);
-  EXPECT_STREQ(gridEditSpec(TimeRow::Amber, 0).hint, "黃燈時間長度範圍:0~10秒");
+  EXPECT_STREQ(gridEditSettings(TimeRow::Amber, 0).hint, "黃燈時間長度範圍:0~10秒");
 }
 
 TEST(PhaseControls, ActiveColours) {
