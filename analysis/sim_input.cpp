@@ -4,7 +4,6 @@
 #include <cstdio>
 #include <fstream>
 #include <istream>
-#include <sstream>
 #include <system_error>
 #include <vector>
 
@@ -59,6 +58,7 @@ std::string card(std::initializer_list<int> values) {
   return text;
 }
 
+// A card written exactly by its fixed format; the checked values always fit its fields.
 template <typename... Args> std::string printCard(const char *pattern, Args... args) {
   char text[kCardColumns + 1];
   std::snprintf(text, sizeof text, pattern, args...);
