@@ -1,0 +1,304 @@
+#include "analysis/chi_form.h"
+
+#include "platform/dialogs.h"
+#include "platform/help.h"
+#include "platform/panel_status_bar.h"
+#include "platform/radio_group.h"
+#include "platform/report_view.h"
+#include "platform/up_down.h"
+#include "shell/edition.h"
+#include "shell/main_form.h"
+#include "texts/apply_texts.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDateTime>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QTreeView>
+
+namespace {
+
+bool ClipboardHasText() {
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+void Show(QAction *action, bool on) {
+  action->setEnabled(on);
+  action->setVisible(on);
+}
+
+} // namespace
+
+TChiForm::TChiForm(TMainForm &main) : QWidget(nullptr), main_(main) {
+  setObjectName("ChiForm");
+  BuildForm();
+  for (const QString &key : ApplyTexts(this, "ChiForm", texts()))
+    qWarning("text %s names no control of the operational window", qPrintable(key));
+  Cbo_LSep->setCurrentIndex(2);
+  Cbo_RSep->setCurrentIndex(2);
+  radgro_analysis->SetItemIndex(0);
+  SetTypeControls(0);
+  FormCreate();
+  WatchChanges();
+}
+
+const TextSet &TChiForm::texts() const { return main_.edition().texts; }
+
+QList<QLineEdit *> TChiForm::BasicDataEdits() const {
+  return {edt_anaman,   edt_compan,    edt_anatime, edt_FD,
+          edt_junction, edt_jurisdict, edt_anayear, edt_prodescript};
+}
+
+QList<QMenu *> TChiForm::MergedMenus() const { return {MMenu, HMenu, S1}; }
+
+void TChiForm::FormCreate() {
+  EnableFrameCommands();
+  LoadTables();
+  DateTimePicker->setDate(QDate::currentDate());
+  FixReportFile();
+  if (!main_.OpenFromFile)
+    panel_title->setText(texts().Get("msg.OperationalTitle"));
+  CreateQuickMenu();
+  AutoMode = true;
+  S1->setEnabled(false);
+  ComputeCapacity();
+  CreatePhaseGrid();
+  LayoutPhases(2);
+  DisablePhaseGrid();
+  WriteReport();
+  main_.AddChild(this);
+  gbox_anys->hide();
+  PointFilePanelAt(main_.services().paths.DataFolder());
+}
+
+void TChiForm::EnableFrameCommands() {
+  TMainForm &m = main_;
+  for (QAction *item : {m.FileSaveItem, m.FileSaveAsItem, m.FileClose, m.FilePreview,
+                        m.FilePrintItem, m.EditMenu->menuAction(), m.WindowMenu->menuAction()})
+    Show(item, true);
+  m.sbtn_save->setEnabled(true);
+  m.sbtn_print->setEnabled(true);
+  for (QAction *item : {m.EditCutItem, m.EditUndoItem, m.EditCopyItem})
+    item->setEnabled(false);
+  for (QToolButton *button : {m.sbtn_undo, m.sbtn_cut, m.sbtn_copy})
+    button->setEnabled(false);
+  m.EditPasteItem->setEnabled(ClipboardHasText());
+  m.sbtn_paste->setEnabled(ClipboardHasText());
+  for (QToolButton *button : {m.sbtn_title, m.sbtn_caste, m.sbtn_arrange})
+    button->setEnabled(true);
+}
+
+void TChiForm::LoadTables() {
+  // The table files are read by the table-file reader, which is not part of the program yet.
+}
+
+void TChiForm::FixReportFile() {
+  const QTime now = QTime::currentTime();
+  ReportFile = main_.services().paths.ReportFolder() + QString::number(now.second()) +
+               QString::number(now.minute()) + QString::number(now.hour()) + ".htm";
+  QFile(ReportFile).open(QIODevice::WriteOnly | QIODevice::Truncate);
+}
+
+void TChiForm::CreateQuickMenu() {
+  cbo_fast = new QComboBox(lab_fast->parentWidget());
+  cbo_fast->setObjectName("cbo_fast");
+  cbo_fast->addItem(texts().Get("msg.QuickMenuFirst"));
+  for (const QString &group :
+       {radgro_analysis->title(), gbox_geo->title(), gbox_signal->title(), gbox_flow->title()})
+    cbo_fast->addItem(group);
+  cbo_fast->addItem(texts().Get("msg.QuickMenuLast"));
+  cbo_fast->setCurrentIndex(cbo_fast->count() - 1);
+  cbo_fast->setStyleSheet("color: #800000; background-color: #ffff80");
+  if (auto *column = qobject_cast<QBoxLayout *>(lab_fast->parentWidget()->layout()))
+    column->insertWidget(column->indexOf(lab_fast) + 1, cbo_fast);
+}
+
+void TChiForm::PointFilePanelAt(const QString &folder) {
+  DirectoryListBox1->setRootIndex(FolderModel->setRootPath("/"));
+  const QModelIndex index = FolderModel->index(folder);
+  DirectoryListBox1->setCurrentIndex(index);
+  DirectoryListBox1->scrollTo(index);
+  FileListBox1->setRootIndex(FileModel->setRootPath(folder));
+}
+
+void TChiForm::FormActivate() {
+  TMainForm &m = main_;
+  m.FileSaveItem->setEnabled(isModified_);
+  m.sbtn_save->setEnabled(isModified_);
+  m.EditUndoItem->setEnabled(isModified_);
+  m.sbtn_undo->setEnabled(isModified_);
+  m.ShowBrowserTools(false);
+}
+
+void TChiForm::MarkModified() {
+  isModified_ = true;
+  TMainForm &m = main_;
+  m.FileSaveItem->setEnabled(true);
+  m.sbtn_save->setEnabled(true);
+  m.EditUndoItem->setEnabled(true);
+  m.sbtn_undo->setEnabled(true);
+}
+
+void TChiForm::SetCopyCutEnabled(bool on) {
+  TMainForm &m = main_;
+  m.EditCopyItem->setEnabled(on);
+  m.EditCutItem->setEnabled(on);
+  m.sbtn_copy->setEnabled(on);
+  m.sbtn_cut->setEnabled(on);
+}
+
+// Every change the user makes marks the window, so that closing it asks to save.
+void TChiForm::WatchChanges() {
+  for (QLineEdit *edit : findChildren<QLineEdit *>())
+    connect(edit, &QLineEdit::textEdited, this, &TChiForm::MarkModified);
+  for (QComboBox *combo : {Cbo_LSep, Cbo_RSep})
+    connect(combo, &QComboBox::activated, this, &TChiForm::MarkModified);
+  connect(DateTimePicker, &QDateEdit::userDateChanged, this, &TChiForm::MarkModified);
+  for (platform::UpDown *upDown : findChildren<platform::UpDown *>())
+    connect(upDown, &platform::UpDown::Clicked, this, &TChiForm::MarkModified);
+  connect(radgro_analysis, &platform::RadioGroup::ItemIndexChanged, this, [this] {
+    radgro_analysisClick();
+    MarkModified();
+  });
+  for (QLineEdit *edit : BasicDataEdits())
+    edit->installEventFilter(this);
+  connect(HContent, &QAction::triggered, this,
+          [this] { main_.services().help.Show(platform::Help::Command::Contents); });
+  connect(HIndex, &QAction::triggered, this,
+          [this] { main_.services().help.Show(platform::Help::Command::Index); });
+}
+
+bool TChiForm::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseButtonRelease)
+    if (auto *edit = qobject_cast<QLineEdit *>(watched))
+      ApplyEditMenuRule(edit);
+  return QWidget::eventFilter(watched, event);
+}
+
+// Clicking into a project-description edit sets Paste from the clipboard and Copy and Cut from
+// the edit's selection, when the edit can take the focus.
+void TChiForm::ApplyEditMenuRule(QLineEdit *edit) {
+  if (!edit->isVisible() || !edit->isEnabled())
+    return;
+  main_.EditPasteItem->setEnabled(ClipboardHasText());
+  main_.sbtn_paste->setEnabled(ClipboardHasText());
+  SetCopyCutEnabled(edit->hasSelectedText());
+}
+
+void TChiForm::SetTypeControls(int type) {
+  const bool signalized = type != 0;
+  gbox_flow->setEnabled(signalized);
+  for (QWidget *control : gbox_flow->findChildren<QWidget *>())
+    control->setEnabled(signalized);
+  for (QWidget *control : std::initializer_list<QWidget *>{Label14, edt_length, UD_length, Label15})
+    control->setEnabled(signalized);
+  gbox_signal->setEnabled(signalized);
+  if (type != 2)
+    for (QWidget *control : std::initializer_list<QWidget *>{Label30, edt_phaseN, UD_phaseN})
+      control->setEnabled(type == 1);
+  Label31->setEnabled(type == 1);
+  edt_cycle->setEnabled(type == 1);
+  Label32->setEnabled(signalized);
+  ownTiming->setVisible(type != 2);
+  PageControl1->setVisible(type == 2);
+  const QString capacity =
+      texts().Get(signalized ? "msg.CapacitySignalized" : "msg.CapacityUninterrupted");
+  Label20->setText(capacity);
+  Label52->setText(capacity);
+  lab_resDelay->setEnabled(signalized);
+  lab_resLos->setEnabled(signalized);
+  lab_resSpeed->setEnabled(type == 2);
+  btn_com->setEnabled(signalized);
+  S1->setEnabled(signalized);
+}
+
+void TChiForm::radgro_analysisClick() {
+  const int type = radgro_analysis->ItemIndex();
+  SetTypeControls(type);
+  if (type == 0) {
+    DisablePhaseGrid();
+  } else if (type == 1) {
+    gbox_phase->setEnabled(true);
+    EnablePhaseGrid();
+    LayoutPhases(2);
+  } else {
+    LayoutUpPhases(4);
+    LayoutDownPhases(4);
+  }
+  ComputeCapacity();
+  WriteReport();
+}
+
+void TChiForm::ComputeCapacity() {
+  // The capacity comes from the capacity library, which is not part of the program yet.
+}
+
+void TChiForm::WriteReport() {
+  // The report page is written by the report writer, not part of the program yet; the view
+  // shows the window's page as it stands.
+  CppWeb->Navigate(ReportFile);
+}
+
+bool TChiForm::SaveProject(const QString &) {
+  // The project record writer is not part of the program yet: nothing is saved, and the
+  // window stays marked as changed.
+  return false;
+}
+
+bool TChiForm::HasUnsavedChanges() const {
+  if (isModified_)
+    return true;
+  for (QLineEdit *edit : BasicDataEdits())
+    if (edit->isModified())
+      return true;
+  return false;
+}
+
+void TChiForm::closeEvent(QCloseEvent *event) {
+  if (HasUnsavedChanges()) {
+    platform::Dialogs &dialogs = main_.services().dialogs;
+    dialogs.Beep(platform::Sound::Exclamation);
+    const QString prompt =
+        texts().Get("msg.SavePromptBefore") + PromptName + texts().Get("msg.SavePromptAfter");
+    const platform::Answer answer =
+        dialogs.MessageBox(this, prompt, texts().Get("msg.SavePromptCaption"), platform::Icon::None,
+                           platform::Buttons::YesNoCancel);
+    if (answer == platform::Answer::Cancel) {
+      event->ignore();
+      return;
+    }
+    if (answer == platform::Answer::Yes) {
+      main_.FileSave(*this);
+      if (isModified_) {
+        event->ignore();
+        return;
+      }
+    }
+  }
+  --main_.ClosingChildren;
+  ResetMainMenus();
+  event->accept();
+}
+
+void TChiForm::ResetMainMenus() {
+  if (main_.Children().size() > 1)
+    return;
+  main_.ResetFrameCommands();
+}

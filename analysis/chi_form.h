@@ -1,0 +1,156 @@
+#pragma once
+// The operational analysis window: one project of a motorcycle lane, its inputs, its capacity and
+// its report, as a child of the main window. Its values live in its controls' texts.
+
+#include "shell/mdi_child.h"
+
+#include <QWidget>
+
+#include <array>
+
+class QAction;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListView;
+class QMenu;
+class QPushButton;
+class QScrollArea;
+class QSplitter;
+class QTabWidget;
+class QTreeView;
+class QFileSystemModel;
+class TMainForm;
+class TextSet;
+
+namespace platform {
+class PanelStatusBar;
+class RadioGroup;
+class ReportView;
+class UpDown;
+} // namespace platform
+
+class TChiForm : public QWidget, public AnalysisWindow {
+  Q_OBJECT
+public:
+  explicit TChiForm(TMainForm &main);
+
+  // The analysis-window protocol.
+  int Tag() const override { return 0; }
+  void SetCaption(const QString &caption) override { setWindowTitle(caption); }
+  void SetPromptName(const QString &name) override { PromptName = name; }
+  QString ProjectFile() const override { return projectFile_; }
+  bool IsModified() const override { return isModified_; }
+  void SetModified(bool modified) override { isModified_ = modified; }
+  bool SaveProject(const QString &path) override;
+  void FormActivate() override;
+  QList<QMenu *> MergedMenus() const override;
+
+  void MarkModified();
+  void SetCopyCutEnabled(bool on);
+  void ResetMainMenus();
+  // The analysis type chosen in radgro_analysis: the controls of the type, then the results.
+  void radgro_analysisClick();
+  void ComputeCapacity();
+  void WriteReport();
+
+  // The signal-timing grids: 144 controls, index = intersection base (0 own, 48 upstream,
+  // 96 downstream) + row x 8 + phase; rows 0-2 the green, amber and red edits, rows 3-5 their
+  // labels.
+  void CreatePhaseGrid();
+  void LayoutPhases(int n);
+  void LayoutUpPhases(int n);
+  void LayoutDownPhases(int n);
+  void DisablePhaseGrid();
+  void EnablePhaseGrid();
+
+  QString PromptName;
+  QString ReportFile;
+  bool AutoMode = true;
+  std::array<QWidget *, 144> PhaseControls{};
+
+  // Controls.
+  QSplitter *split_main;
+  QScrollArea *sbox_main, *sbox_data;
+  platform::ReportView *CppWeb;
+  platform::PanelStatusBar *child_SBar;
+  QLabel *lab_fast;
+  QComboBox *cbo_fast = nullptr;
+  QWidget *panel_file;
+  QTreeView *DirectoryListBox1;
+  QListView *FileListBox1;
+  QComboBox *FilterComboBox1;
+  QFileSystemModel *FolderModel, *FileModel;
+  QTabWidget *PageControl2;
+  QLabel *panel_title;
+  QGroupBox *panel_basdata;
+  QLineEdit *edt_anaman, *edt_compan, *edt_anatime, *edt_FD, *edt_junction, *edt_jurisdict,
+      *edt_anayear, *edt_prodescript;
+  QDateEdit *DateTimePicker;
+  QPushButton *btn_hide, *btn_openfile;
+  platform::RadioGroup *radgro_analysis;
+  QGroupBox *gbox_geo;
+  QLineEdit *edt_width, *edt_length, *edt_grad;
+  platform::UpDown *UD_width, *UD_length, *UD_grad;
+  QComboBox *Cbo_LSep, *Cbo_RSep;
+  QLabel *lab_L, *lab_R, *lab_W90, *lab_cu1, *Label14, *Label15, *Label20;
+  QGroupBox *gbox_signal;
+  QWidget *ownTiming;
+  QLabel *Label30, *Label31, *Label32;
+  QLineEdit *edt_phaseN, *edt_cycle;
+  platform::UpDown *UD_phaseN;
+  QGroupBox *gbox_phase, *gbox_upphase, *gbox_downphase;
+  QTabWidget *PageControl1;
+  QLineEdit *edt_upphaseN, *edt_upcycle, *edt_uptimedif;
+  QLineEdit *edt_downphaseN, *edt_downcycle, *edt_downtimedif;
+  platform::UpDown *UD_upphaseN, *UD_uptimedif, *UD_downphaseN, *UD_downtimedif;
+  QGroupBox *gbox_flow;
+  QLineEdit *edt_Q60, *edt_phf, *edt_percent_left, *edt_percent_direct, *edt_percent_right;
+  platform::UpDown *UD_phf, *UD_percent_left, *UD_percent_direct, *UD_percent_right;
+  QLabel *lab_Q15;
+  QGroupBox *gbox_anys, *gbox_newResult, *gbox_result;
+  QLabel *Label52, *lab_resDelay, *lab_resSpeed, *lab_resLos;
+  QPushButton *btn_com;
+
+  // Menus merged into the main window's menu bar.
+  QMenu *MMenu, *HMenu, *S1;
+  QAction *M_Manual, *M_Auto, *HContent, *HIndex, *HAbout;
+  QAction *SExe, *SInput, *SOutput, *DataChecked, *OutputAnys;
+
+  // The eight edits of the project description.
+  QList<QLineEdit *> BasicDataEdits() const;
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  const TextSet &texts() const;
+  void BuildForm();
+  QWidget *BuildLeftColumn();
+  QWidget *BuildDataArea();
+  QWidget *BuildBasicData();
+  QWidget *BuildGeometry();
+  QWidget *BuildSignal();
+  QWidget *BuildIntersectionPage(const QString &side);
+  QWidget *BuildFlow();
+  QWidget *BuildResultSummary();
+  void BuildMenus();
+  void FormCreate();
+  void EnableFrameCommands();
+  void LoadTables();
+  void FixReportFile();
+  void CreateQuickMenu();
+  void PointFilePanelAt(const QString &folder);
+  void SetTypeControls(int type);
+  void WatchChanges();
+  void ApplyEditMenuRule(QLineEdit *edit);
+  void LayoutGrid(int base, int n);
+  bool HasUnsavedChanges() const;
+
+  TMainForm &main_;
+  QString projectFile_;
+  bool isModified_ = false;
+};

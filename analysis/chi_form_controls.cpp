@@ -1,0 +1,403 @@
+// The controls of the operational window as its form lays them out.
+#include "analysis/chi_form.h"
+
+#include "analysis/form_parts.h"
+#include "platform/panel_status_bar.h"
+#include "platform/radio_group.h"
+#include "platform/report_view.h"
+#include "platform/up_down.h"
+#include "shell/edition.h"
+#include "shell/main_form.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFileSystemModel>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+using form_parts::Edit;
+using form_parts::Label;
+using form_parts::UpDown;
+
+namespace {
+
+template <typename T> T *Named(T *object, const QString &name) {
+  object->setObjectName(name);
+  return object;
+}
+
+QGroupBox *Group(QWidget *parent, const QString &name) {
+  return Named(new QGroupBox(parent), name);
+}
+
+// An edit with its up-down to its right, as one cell of a grid.
+QWidget *WithUpDown(QLineEdit *edit, platform::UpDown *upDown) {
+  auto *cell = new QWidget(edit->parentWidget());
+  auto *row = new QHBoxLayout(cell);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  edit->setParent(cell);
+  upDown->setParent(cell);
+  row->addWidget(edit);
+  row->addWidget(upDown);
+  row->addStretch();
+  return cell;
+}
+
+} // namespace
+
+void TChiForm::BuildForm() {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  split_main = Named(new QSplitter(Qt::Vertical, this), "split_main");
+  layout->addWidget(split_main, 1);
+
+  sbox_main = Named(new QScrollArea(split_main), "sbox_main");
+  sbox_main->setWidgetResizable(true);
+  auto *inputs = new QWidget(sbox_main);
+  auto *columns = new QHBoxLayout(inputs);
+  columns->addWidget(BuildLeftColumn());
+  columns->addWidget(BuildDataArea(), 1);
+  sbox_main->setWidget(inputs);
+
+  CppWeb = main_.services().reportViews(split_main);
+  CppWeb->setObjectName("CppWeb");
+  split_main->addWidget(sbox_main);
+  split_main->addWidget(CppWeb);
+  split_main->setStretchFactor(0, 3);
+  split_main->setStretchFactor(1, 2);
+
+  child_SBar = Named(new platform::PanelStatusBar({600, 0}, this), "child_SBar");
+  child_SBar->SetPanelAlignment(1, Qt::AlignRight);
+  layout->addWidget(child_SBar);
+  BuildMenus();
+}
+
+QWidget *TChiForm::BuildLeftColumn() {
+  auto *column = new QWidget(this);
+  auto *layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  lab_fast = Label(column, "lab_fast");
+  layout->addWidget(lab_fast);
+
+  panel_file = Named(new QWidget(column), "panel_file");
+  auto *files = new QVBoxLayout(panel_file);
+  files->setContentsMargins(0, 0, 0, 0);
+  FolderModel = new QFileSystemModel(this);
+  FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
+  DirectoryListBox1 = Named(new QTreeView(panel_file), "DirectoryListBox1");
+  DirectoryListBox1->setModel(FolderModel);
+  DirectoryListBox1->setHeaderHidden(true);
+  for (int column = 1; column < FolderModel->columnCount(); ++column)
+    DirectoryListBox1->hideColumn(column);
+  FileModel = new QFileSystemModel(this);
+  FileModel->setFilter(QDir::Files);
+  FileModel->setNameFilterDisables(false);
+  FileListBox1 = Named(new QListView(panel_file), "FileListBox1");
+  FileListBox1->setModel(FileModel);
+  FilterComboBox1 = Named(new QComboBox(panel_file), "FilterComboBox1");
+  files->addWidget(DirectoryListBox1);
+  files->addWidget(FileListBox1);
+  files->addWidget(FilterComboBox1);
+  layout->addWidget(panel_file, 1);
+  connect(DirectoryListBox1, &QTreeView::clicked, this,
+          [this](const QModelIndex &index) { PointFilePanelAt(FolderModel->filePath(index)); });
+  connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] {
+    FileModel->setNameFilters(FilterComboBox1->currentData().toString().split(u';'));
+  });
+
+  PageControl2 = Named(new QTabWidget(column), "PageControl2");
+  auto *page = Named(new QWidget(PageControl2), "TabSheet3");
+  auto *table = new QGridLayout(page);
+  table->addWidget(Label(page, "Label91"), 0, 0, 1, 2);
+  const char *letters[] = {"A", "B", "C", "D", "E", "F"};
+  for (int i = 0; i < 6; ++i) {
+    QLabel *letter = Label(page, QString("lab_los%1").arg(letters[i]));
+    letter->setText(letters[i]);
+    letter->setAlignment(Qt::AlignCenter);
+    table->addWidget(letter, i + 1, 0);
+    table->addWidget(Label(page, QString("lab_delay%1").arg(letters[i])), i + 1, 1);
+  }
+  PageControl2->addTab(page, QString());
+  layout->addWidget(PageControl2);
+  column->setFixedWidth(230);
+  return column;
+}
+
+QWidget *TChiForm::BuildDataArea() {
+  sbox_data = Named(new QScrollArea(this), "sbox_data");
+  sbox_data->setWidgetResizable(true);
+  auto *area = new QWidget(sbox_data);
+  auto *stack = new QGridLayout(area);
+  panel_title = Named(new QLabel(area), "panel_title");
+  panel_title->setAlignment(Qt::AlignCenter);
+  QFont big = panel_title->font();
+  big.setPointSize(big.pointSize() + 6);
+  big.setBold(true);
+  panel_title->setFont(big);
+  stack->addWidget(panel_title, 0, 0, 1, 2);
+  stack->addWidget(BuildBasicData(), 1, 0, 1, 2);
+  btn_openfile = Named(new QPushButton(area), "btn_openfile");
+  btn_openfile->hide();
+  stack->addWidget(btn_openfile, 2, 0, Qt::AlignLeft);
+
+  radgro_analysis = Named(new platform::RadioGroup(area), "radgro_analysis");
+  auto *left = new QVBoxLayout;
+  left->addWidget(radgro_analysis);
+  left->addWidget(BuildGeometry());
+  left->addStretch();
+  stack->addLayout(left, 3, 0);
+  stack->addWidget(BuildSignal(), 3, 1, Qt::AlignTop);
+  stack->addWidget(BuildFlow(), 4, 0, 1, 2);
+  gbox_anys = Group(area, "gbox_anys");
+  gbox_newResult = Group(area, "gbox_newResult");
+  stack->addWidget(gbox_anys, 5, 0, 1, 2);
+  stack->addWidget(gbox_newResult, 6, 0, 1, 2);
+  gbox_newResult->hide();
+  btn_com = Named(new QPushButton(area), "btn_com");
+  btn_com->hide();
+  stack->addWidget(btn_com, 7, 0, Qt::AlignLeft);
+  stack->addWidget(BuildResultSummary(), 8, 0, 1, 2);
+  stack->setRowStretch(9, 1);
+  sbox_data->setWidget(area);
+  return sbox_data;
+}
+
+QWidget *TChiForm::BuildBasicData() {
+  panel_basdata = Group(this, "panel_basdata");
+  auto *grid = new QGridLayout(panel_basdata);
+  const std::pair<const char *, const char *> rows[] = {
+      {"lab_anaman", "edt_anaman"},     {"lab_compan", "edt_compan"},
+      {"lab_anatime", "edt_anatime"},   {"lab_FD", "edt_FD"},
+      {"lab_junction", "edt_junction"}, {"lab_jurisdict", "edt_jurisdict"},
+      {"lab_anayear", "edt_anayear"},   {"lab_prodescript", "edt_prodescript"}};
+  QLineEdit **edits[] = {&edt_anaman,   &edt_compan,    &edt_anatime, &edt_FD,
+                         &edt_junction, &edt_jurisdict, &edt_anayear, &edt_prodescript};
+  for (int i = 0; i < 8; ++i) {
+    const int row = i / 2;
+    const int column = (i % 2) * 2;
+    grid->addWidget(Label(panel_basdata, rows[i].first), row, column);
+    *edits[i] = Named(new QLineEdit(panel_basdata), rows[i].second);
+    grid->addWidget(*edits[i], row, column + 1);
+  }
+  grid->addWidget(Label(panel_basdata, "lab_date"), 4, 0);
+  DateTimePicker = Named(new QDateEdit(panel_basdata), "DateTimePicker");
+  DateTimePicker->setCalendarPopup(true);
+  DateTimePicker->setDisplayFormat("yyyy/M/d");
+  grid->addWidget(DateTimePicker, 4, 1);
+  btn_hide = Named(new QPushButton(panel_basdata), "btn_hide");
+  grid->addWidget(btn_hide, 4, 3, Qt::AlignRight);
+  return panel_basdata;
+}
+
+QWidget *TChiForm::BuildGeometry() {
+  gbox_geo = Group(this, "gbox_geo");
+  auto *grid = new QGridLayout(gbox_geo);
+  edt_width = Edit(gbox_geo, "edt_width", "2.5");
+  UD_width = UpDown(gbox_geo, "UD_width", 15, 50, 25);
+  grid->addWidget(Label(gbox_geo, "Label1"), 0, 0);
+  grid->addWidget(WithUpDown(edt_width, UD_width), 0, 1);
+  grid->addWidget(Label(gbox_geo, "Label2"), 0, 2);
+
+  grid->addWidget(Label(gbox_geo, "Label3"), 1, 0);
+  Cbo_LSep = Named(new QComboBox(gbox_geo), "Cbo_LSep");
+  Cbo_RSep = Named(new QComboBox(gbox_geo), "Cbo_RSep");
+  auto *sides = new QGridLayout;
+  sides->addWidget(Label(gbox_geo, "Label4"), 0, 0);
+  sides->addWidget(Cbo_LSep, 0, 1);
+  sides->addWidget(Label(gbox_geo, "Label5"), 1, 0);
+  sides->addWidget(Cbo_RSep, 1, 1);
+  grid->addLayout(sides, 1, 1, 1, 2);
+
+  lab_L = Label(gbox_geo, "lab_L");
+  lab_R = Label(gbox_geo, "lab_R");
+  lab_W90 = Label(gbox_geo, "lab_W90");
+  grid->addWidget(Label(gbox_geo, "Label6"), 2, 0);
+  grid->addWidget(lab_L, 2, 1);
+  grid->addWidget(Label(gbox_geo, "Label7"), 3, 0);
+  grid->addWidget(lab_R, 3, 1);
+  grid->addWidget(Label(gbox_geo, "Label11"), 4, 0);
+  grid->addWidget(lab_W90, 4, 1);
+  grid->addWidget(Label(gbox_geo, "Label12"), 4, 2);
+
+  edt_length = Edit(gbox_geo, "edt_length", "700", 4);
+  UD_length = UpDown(gbox_geo, "UD_length", 0, 9999, 700, edt_length);
+  Label14 = Label(gbox_geo, "Label14");
+  Label15 = Label(gbox_geo, "Label15");
+  grid->addWidget(Label14, 5, 0);
+  grid->addWidget(WithUpDown(edt_length, UD_length), 5, 1);
+  grid->addWidget(Label15, 5, 2);
+
+  edt_grad = Edit(gbox_geo, "edt_grad", "0");
+  UD_grad = UpDown(gbox_geo, "UD_grad", -100, 100, 0);
+  grid->addWidget(Label(gbox_geo, "Label16"), 6, 0);
+  grid->addWidget(WithUpDown(edt_grad, UD_grad), 6, 1);
+  grid->addWidget(Label(gbox_geo, "Label17"), 6, 2);
+
+  Label20 = Label(gbox_geo, "Label20");
+  lab_cu1 = Label(gbox_geo, "lab_cu1");
+  grid->addWidget(Label20, 7, 0);
+  grid->addWidget(lab_cu1, 7, 1);
+  grid->addWidget(Label(gbox_geo, "Label21"), 7, 2);
+  return gbox_geo;
+}
+
+QWidget *TChiForm::BuildSignal() {
+  gbox_signal = Group(this, "gbox_signal");
+  auto *layout = new QVBoxLayout(gbox_signal);
+  ownTiming = new QWidget(gbox_signal);
+  auto *grid = new QGridLayout(ownTiming);
+  Label30 = Label(ownTiming, "Label30");
+  Label31 = Label(ownTiming, "Label31");
+  Label32 = Label(ownTiming, "Label32");
+  edt_phaseN = Edit(ownTiming, "edt_phaseN", "2", 1);
+  UD_phaseN = UpDown(ownTiming, "UD_phaseN", 2, 2, 2, edt_phaseN);
+  edt_cycle = Edit(ownTiming, "edt_cycle", "20");
+  edt_cycle->setReadOnly(true);
+  grid->addWidget(Label30, 0, 0);
+  grid->addWidget(WithUpDown(edt_phaseN, UD_phaseN), 0, 1);
+  grid->addWidget(Label31, 1, 0);
+  grid->addWidget(edt_cycle, 1, 1);
+  grid->addWidget(Label32, 1, 2);
+  QLabel *note = Label(ownTiming, "Label18");
+  note->setStyleSheet("background-color: #c0dcc0");
+  grid->addWidget(note, 1, 3);
+  gbox_phase = Group(ownTiming, "gbox_phase");
+  gbox_phase->setFixedSize(364, 185);
+  grid->addWidget(gbox_phase, 2, 0, 1, 4);
+  layout->addWidget(ownTiming);
+
+  PageControl1 = Named(new QTabWidget(gbox_signal), "PageControl1");
+  PageControl1->addTab(BuildIntersectionPage("up"), QString());
+  PageControl1->addTab(BuildIntersectionPage("down"), QString());
+  PageControl1->hide();
+  layout->addWidget(PageControl1);
+  return gbox_signal;
+}
+
+// The page of the upstream ("up") or downstream ("down") intersection.
+QWidget *TChiForm::BuildIntersectionPage(const QString &side) {
+  const bool up = side == "up";
+  auto *page = Named(new QWidget(PageControl1), up ? "TabSheet2" : "TabSheet1");
+  auto name = [&](const char *stem) { return QString(stem).arg(side); };
+  QLineEdit *phases = Edit(page, name("edt_%1phaseN"), "4", 1);
+  QLineEdit *cycle = Edit(page, name("edt_%1cycle"), "20", 4);
+  cycle->setReadOnly(true);
+  QLineEdit *offset = Edit(page, name("edt_%1timedif"), "0", 3);
+  platform::UpDown *phasesUpDown = UpDown(page, name("UD_%1phaseN"), 4, 4, 4, phases);
+  platform::UpDown *offsetUpDown = UpDown(page, name("UD_%1timedif"), 0, 120, 0, offset);
+  auto *grid = new QGridLayout(page);
+  grid->addWidget(Label(page, up ? "Label74" : "Label63"), 0, 0);
+  grid->addWidget(WithUpDown(phases, phasesUpDown), 0, 1);
+  grid->addWidget(Label(page, up ? "Label88" : "Label70"), 0, 2);
+  grid->addWidget(WithUpDown(offset, offsetUpDown), 0, 3);
+  grid->addWidget(Label(page, up ? "Label75" : "Label64"), 1, 0);
+  grid->addWidget(cycle, 1, 1);
+  grid->addWidget(Label(page, up ? "Label76" : "Label65"), 1, 2);
+  QLabel *note = Label(page, up ? "Label71" : "Label72");
+  note->setStyleSheet("background-color: #c0dcc0");
+  grid->addWidget(note, 1, 3);
+  QGroupBox *grid_box = Group(page, up ? "gbox_upphase" : "gbox_downphase");
+  grid_box->setFixedSize(356, up ? 157 : 165);
+  grid->addWidget(grid_box, 2, 0, 1, 4);
+  if (up) {
+    edt_upphaseN = phases, edt_upcycle = cycle, edt_uptimedif = offset;
+    UD_upphaseN = phasesUpDown, UD_uptimedif = offsetUpDown, gbox_upphase = grid_box;
+  } else {
+    edt_downphaseN = phases, edt_downcycle = cycle, edt_downtimedif = offset;
+    UD_downphaseN = phasesUpDown, UD_downtimedif = offsetUpDown, gbox_downphase = grid_box;
+  }
+  return page;
+}
+
+QWidget *TChiForm::BuildFlow() {
+  gbox_flow = Group(this, "gbox_flow");
+  auto *grid = new QGridLayout(gbox_flow);
+  edt_Q60 = Edit(gbox_flow, "edt_Q60", "0", 4);
+  edt_phf = Edit(gbox_flow, "edt_phf", "0.9");
+  UD_phf = UpDown(gbox_flow, "UD_phf", 0, 100, 90);
+  lab_Q15 = Label(gbox_flow, "lab_Q15");
+  grid->addWidget(Label(gbox_flow, "Label39"), 0, 0);
+  grid->addWidget(edt_Q60, 0, 1);
+  grid->addWidget(Label(gbox_flow, "Label40"), 0, 2);
+  grid->addWidget(Label(gbox_flow, "Label41"), 1, 0);
+  grid->addWidget(WithUpDown(edt_phf, UD_phf), 1, 1);
+  grid->addWidget(Label(gbox_flow, "Label47"), 2, 0);
+  grid->addWidget(lab_Q15, 2, 1);
+  grid->addWidget(Label(gbox_flow, "Label48"), 2, 2);
+
+  edt_percent_left = Edit(gbox_flow, "edt_percent_left", "10", 4);
+  edt_percent_direct = Edit(gbox_flow, "edt_percent_direct", "70", 4);
+  edt_percent_right = Edit(gbox_flow, "edt_percent_right", "20", 4);
+  UD_percent_left = UpDown(gbox_flow, "UD_percent_left", 0, 1000, 100);
+  UD_percent_direct = UpDown(gbox_flow, "UD_percent_direct", 0, 1000, 700);
+  UD_percent_right = UpDown(gbox_flow, "UD_percent_right", 0, 1000, 200);
+  grid->addWidget(Label(gbox_flow, "Label45"), 0, 3, 1, 2);
+  grid->addWidget(Label(gbox_flow, "Label46"), 1, 3);
+  grid->addWidget(WithUpDown(edt_percent_left, UD_percent_left), 1, 4);
+  grid->addWidget(Label(gbox_flow, "Label50"), 2, 3);
+  grid->addWidget(WithUpDown(edt_percent_direct, UD_percent_direct), 2, 4);
+  grid->addWidget(Label(gbox_flow, "Label51"), 3, 3);
+  grid->addWidget(WithUpDown(edt_percent_right, UD_percent_right), 3, 4);
+  grid->setColumnStretch(5, 1);
+  return gbox_flow;
+}
+
+QWidget *TChiForm::BuildResultSummary() {
+  gbox_result = Group(this, "gbox_result");
+  auto *rows = new QVBoxLayout(gbox_result);
+  Label52 = Label(gbox_result, "Label52");
+  lab_resDelay = Label(gbox_result, "lab_resDelay");
+  lab_resSpeed = Label(gbox_result, "lab_resSpeed");
+  lab_resLos = Label(gbox_result, "lab_resLos");
+  for (QLabel *row : {Label52, lab_resDelay, lab_resSpeed, lab_resLos})
+    rows->addWidget(row);
+  return gbox_result;
+}
+
+void TChiForm::BuildMenus() {
+  auto menu = [this](const char *name) {
+    auto *m = Named(new QMenu(this), name);
+    return m;
+  };
+  auto item = [this](QMenu *m, const char *name, const QKeySequence &keys = {}) {
+    QAction *action = m->addAction(QString());
+    action->setParent(this);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    return action;
+  };
+  MMenu = menu("MMenu");
+  M_Manual = item(MMenu, "M_Manual");
+  M_Auto = item(MMenu, "M_Auto");
+  for (QAction *mode : {M_Manual, M_Auto})
+    mode->setCheckable(true);
+  M_Auto->setChecked(true);
+  HMenu = menu("HMenu");
+  HContent = item(HMenu, "HContent", QKeySequence("Ctrl+H"));
+  HIndex = item(HMenu, "HIndex");
+  HMenu->addSeparator();
+  HAbout = item(HMenu, "HAbout");
+  S1 = menu("S1");
+  SExe = item(S1, "SExe");
+  SInput = item(S1, "SInput");
+  SOutput = item(S1, "SOutput");
+  DataChecked = item(S1, "DataChecked");
+  OutputAnys = item(S1, "OutputAnys");
+  OutputAnys->setVisible(false);
+  // An edition without the data check offers only the run and the two files.
+  if (!main_.edition().hasDataCheck)
+    for (QAction *check : {DataChecked, OutputAnys})
+      S1->removeAction(check);
+}

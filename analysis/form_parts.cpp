@@ -1,0 +1,35 @@
+#include "analysis/form_parts.h"
+
+#include "platform/up_down.h"
+
+#include <QLabel>
+#include <QLineEdit>
+
+namespace form_parts {
+
+QLabel *Label(QWidget *parent, const QString &name) {
+  auto *label = new QLabel(parent);
+  label->setObjectName(name);
+  return label;
+}
+
+QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text, int maxLength) {
+  auto *edit = new QLineEdit(text, parent);
+  edit->setObjectName(name);
+  if (maxLength > 0)
+    edit->setMaxLength(maxLength);
+  edit->setFixedWidth(57);
+  return edit;
+}
+
+platform::UpDown *UpDown(QWidget *parent, const QString &name, int min, int max, int position,
+                         QLineEdit *associate) {
+  auto *upDown = new platform::UpDown(parent);
+  upDown->setObjectName(name);
+  upDown->SetRange(min, max);
+  upDown->SetPosition(position);
+  upDown->SetAssociate(associate);
+  return upDown;
+}
+
+} // namespace form_parts

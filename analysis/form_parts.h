@@ -1,0 +1,22 @@
+#pragma once
+// Small makers for the controls of the analysis windows: each control gets its component name
+// as objectName; its texts come from the text set.
+
+#include <QString>
+
+class QLabel;
+class QLineEdit;
+class QWidget;
+
+namespace platform {
+class UpDown;
+}
+
+namespace form_parts {
+
+QLabel *Label(QWidget *parent, const QString &name);
+QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text, int maxLength = 0);
+platform::UpDown *UpDown(QWidget *parent, const QString &name, int min, int max, int position,
+                         QLineEdit *associate = nullptr);
+
+} // namespace form_parts

@@ -1,0 +1,3 @@
+#include "english/edition_en.h"
+
+Edition MakeEnglishEdition() { return Edition{"pellwick", EnglishTexts(), false}; }

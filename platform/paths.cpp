@@ -1,0 +1,105 @@
+#include "platform/paths.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QStandardPaths>
+
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace platform {
+
+namespace {
+
+constexpr int kNameLimit = 100;
+
+// The first n characters of text, counting a character outside the basic plane once.
+QString FirstCharacters(const QString &text, int n) {
+  qsizetype units = 0;
+  for (int count = 0; count < n && units < text.size(); ++count)
+    units += text.at(units).isHighSurrogate() && units + 1 < text.size() ? 2 : 1;
+  return text.left(units);
+}
+
+fs::path FsPath(const QString &path) { return fs::path(path.toStdString()); }
+
+// Makes folder exist as a real folder of ours that only we may enter.
+void MakePrivateFolder(const fs::path &folder) {
+  std::error_code ec;
+  fs::create_directory(folder, ec);
+  if (fs::is_directory(fs::symlink_status(folder, ec)))
+    fs::permissions(folder, fs::perms::owner_all, fs::perm_options::replace, ec);
+}
+
+void RemoveFilesAndLinks(const fs::path &folder) {
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::file_status status = it->symlink_status(ec);
+    if (fs::is_symlink(status) || fs::is_regular_file(status))
+      fs::remove(it->path(), ec);
+  }
+}
+
+QString UserDataFolder() {
+  QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+  if (folder.isEmpty())
+    folder = QDir::homePath() + "/.local/share";
+  return folder;
+}
+
+} // namespace
+
+Paths::Paths(QString userDataFolder, QString reportRoot, QStringList startFolders,
+             QString shareFolder)
+    : userDataFolder_(std::move(userDataFolder)), reportRoot_(std::move(reportRoot)),
+      startFolders_(std::move(startFolders)), shareFolder_(std::move(shareFolder)) {}
+
+Paths Paths::ForEdition(const QString &editionId) {
+  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  const QString share =
+      QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/" + editionId);
+  return Paths(UserDataFolder(), cache + "/" + editionId, {QDir::currentPath(), share}, share);
+}
+
+QString Paths::AppDataFilePath(const QString &name) const {
+  QString relative = FirstCharacters(name, kNameLimit);
+  relative.replace(u'\\', u'/');
+  return userDataFolder_ + "/QARN/" + relative;
+}
+
+QString Paths::ReportFolder() const { return reportRoot_ + "/VELDR Temp/F_temp/"; }
+
+void Paths::PrepareReportFolder() const {
+  std::error_code ec;
+  fs::create_directories(FsPath(reportRoot_), ec);
+  const fs::path root = FsPath(reportRoot_ + "/VELDR Temp");
+  const fs::path reports = root / "F_temp";
+  const bool existed = fs::is_directory(fs::symlink_status(reports, ec));
+  MakePrivateFolder(root);
+  MakePrivateFolder(reports);
+  if (existed)
+    RemoveFilesAndLinks(reports);
+}
+
+QString Paths::FindStartFile(const QString &name) const {
+  for (const QString &folder : startFolders_) {
+    const QString path = QDir(folder).absoluteFilePath(name);
+    if (QFileInfo(path).isFile())
+      return path;
+  }
+  return {};
+}
+
+void Paths::SeedDataFolder() const {
+  const fs::path from = FsPath(shareFolder_ + "/QARN");
+  const fs::path to = FsPath(DataFolder());
+  std::error_code ec;
+  if (!fs::is_directory(from, ec))
+    return;
+  fs::create_directories(to, ec);
+  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+}
+
+} // namespace platform

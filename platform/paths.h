@@ -1,0 +1,51 @@
+#pragma once
+// The folders of the desktop program, named in one place:
+// - the data folder "QARN" in the user's data folder, holding the engine, its templates and
+//   files and the report pictures;
+// - the report folder, private to the user and to the edition, emptied at every start;
+// - the start folders, where the files looked up at start (table files, pictures) are found:
+//   the current folder first, then the program's share folder.
+
+#include <QString>
+#include <QStringList>
+
+namespace platform {
+
+class Paths {
+public:
+  // userDataFolder: the user's data folder (QARN lives in it); reportRoot: the per-edition
+  // folder that holds "VELDR Temp"; startFolders: where start-up files are looked up, in order;
+  // shareFolder: the program's installed data, copied into a missing data folder.
+  Paths(QString userDataFolder, QString reportRoot, QStringList startFolders, QString shareFolder);
+
+  // The folders of a running edition, from the standard locations of the user.
+  static Paths ForEdition(const QString &editionId);
+
+  // The data folder + the first 100 characters of name, with '\' read as '/'. No existence
+  // test; an empty name gives the folder itself with a trailing '/'.
+  QString AppDataFilePath(const QString &name) const;
+  QString DataFolder() const { return AppDataFilePath(QString()); }
+
+  // The folder of report pages, ending in '/'.
+  QString ReportFolder() const;
+  // Creates the report folder (private, 0700) when missing, else empties it: removes the files
+  // and links in it (never following a link) and keeps subfolders. Failures are ignored.
+  void PrepareReportFolder() const;
+
+  // Full path of a file looked up in the start folders, or empty when none holds it.
+  QString FindStartFile(const QString &name) const;
+
+  // Copies what the share folder holds for the data folder into it, keeping every file that
+  // is already there.
+  void SeedDataFolder() const;
+
+  QString ShareFolder() const { return shareFolder_; }
+
+private:
+  QString userDataFolder_;
+  QString reportRoot_;
+  QStringList startFolders_;
+  QString shareFolder_;
+};
+
+} // namespace platform

@@ -1,0 +1,31 @@
+#pragma once
+// A captioned group of radio buttons addressed by item index, like a list of choices.
+// ItemIndexChanged is emitted whenever the selected item changes, by the user or by a program.
+
+#include <QGroupBox>
+#include <QStringList>
+
+class QButtonGroup;
+class QVBoxLayout;
+
+namespace platform {
+
+class RadioGroup : public QGroupBox {
+  Q_OBJECT
+public:
+  explicit RadioGroup(QWidget *parent = nullptr);
+
+  void SetItems(const QStringList &items);
+  QStringList Items() const;
+  int ItemIndex() const;
+  void SetItemIndex(int index);
+
+signals:
+  void ItemIndexChanged(int index);
+
+private:
+  QButtonGroup *buttons_;
+  QVBoxLayout *layout_;
+};
+
+} // namespace platform

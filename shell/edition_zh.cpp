@@ -1,0 +1,3 @@
+#include "shell/edition.h"
+
+Edition MakeChineseEdition() { return Edition{"motorcycle", ChineseTexts(), true}; }

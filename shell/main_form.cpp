@@ -1,0 +1,432 @@
+#include "shell/main_form.h"
+
+#include "platform/dialogs.h"
+#include "platform/display_mode.h"
+#include "platform/panel_status_bar.h"
+#include "shell/edition.h"
+#include "shell/mdi_child.h"
+#include "texts/apply_texts.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QPainter>
+#include <QStatusTipEvent>
+#include <QStyle>
+#include <QToolBar>
+#include <QToolButton>
+
+#include <algorithm>
+
+namespace {
+
+const QSize kBestDisplay(1024, 768);
+
+QAction *AddItem(QMenu *menu, QObject *owner, const char *name, const QKeySequence &keys = {}) {
+  QAction *action = menu->addAction(QString());
+  action->setParent(owner);
+  action->setObjectName(name);
+  action->setShortcut(keys);
+  return action;
+}
+
+QAction *AddLine(QMenu *menu, QObject *owner, const char *name) {
+  QAction *line = menu->addSeparator();
+  line->setParent(owner);
+  line->setObjectName(name);
+  return line;
+}
+
+// A toolbar glyph of one or two characters, for commands the style has no picture for.
+QIcon Glyph(const QString &text) {
+  QPixmap pixmap(20, 20);
+  pixmap.fill(Qt::transparent);
+  QPainter painter(&pixmap);
+  QFont font = painter.font();
+  font.setPixelSize(text.size() > 1 ? 10 : 15);
+  font.setBold(true);
+  painter.setFont(font);
+  painter.setPen(QColor(0, 64, 128));
+  painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
+  return QIcon(pixmap);
+}
+
+void Show(QAction *action, bool on) {
+  action->setEnabled(on);
+  action->setVisible(on);
+}
+
+void Show(QMenu *menu, bool on) { Show(menu->menuAction(), on); }
+
+} // namespace
+
+TMainForm::TMainForm(const Edition &edition, Services services, QWidget *parent)
+    : QMainWindow(parent), edition_(edition), services_(std::move(services)) {
+  setObjectName("MainForm");
+  ClientArea = new QMdiArea(this);
+  ClientArea->setObjectName("ClientArea");
+  setCentralWidget(ClientArea);
+  connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::ChildActivated);
+  BuildMenus();
+  BuildToolbar();
+  StatusLine = new platform::PanelStatusBar({600, 50, 50, 50, 50}, this);
+  StatusLine->setObjectName("StatusLine");
+  setStatusBar(StatusLine);
+  for (const QString &key : ApplyTexts(this, "MainForm", edition_.texts))
+    qWarning("text %s names no control of the main window", qPrintable(key));
+  FormCreate();
+}
+
+void TMainForm::BuildMenus() {
+  QMenuBar *bar = menuBar();
+  FileMenu = bar->addMenu(QString());
+  FileMenu->setObjectName("FileMenu");
+  FileNewItem = AddItem(FileMenu, this, "FileNewItem", QKeySequence("Ctrl+N"));
+  FileOpenItem = AddItem(FileMenu, this, "FileOpenItem", QKeySequence("Ctrl+O"));
+  FileSaveItem = AddItem(FileMenu, this, "FileSaveItem", QKeySequence("Ctrl+S"));
+  FileSaveAsItem = AddItem(FileMenu, this, "FileSaveAsItem");
+  FileClose = AddItem(FileMenu, this, "FileClose");
+  File_line1 = AddLine(FileMenu, this, "File_line1");
+  FileOutItem = AddItem(FileMenu, this, "FileOutItem");
+  FilePreview = AddItem(FileMenu, this, "FilePreview");
+  FilePrintItem = AddItem(FileMenu, this, "FilePrintItem", QKeySequence("Ctrl+P"));
+  FilePrintSetupItem = AddItem(FileMenu, this, "FilePrintSetupItem");
+  File_line2 = AddLine(FileMenu, this, "File_line2");
+  // The recent projects; filled and shown by the file history.
+  for (int i = 0; i < 10; ++i) {
+    File_history[i] = AddItem(FileMenu, this, "");
+    File_history[i]->setObjectName(QString("File_history%1").arg(i + 1));
+    File_history[i]->setVisible(false);
+  }
+  File_line3 = AddLine(FileMenu, this, "File_line3");
+  File_line3->setVisible(false);
+  FileExitItem = AddItem(FileMenu, this, "FileExitItem", QKeySequence("Ctrl+Q"));
+
+  EditMenu = bar->addMenu(QString());
+  EditMenu->setObjectName("EditMenu");
+  EditUndoItem = AddItem(EditMenu, this, "EditUndoItem", QKeySequence("Ctrl+Z"));
+  AddLine(EditMenu, this, "Edit_line1");
+  EditCutItem = AddItem(EditMenu, this, "EditCutItem", QKeySequence("Ctrl+X"));
+  EditCopyItem = AddItem(EditMenu, this, "EditCopyItem", QKeySequence("Ctrl+C"));
+  EditPasteItem = AddItem(EditMenu, this, "EditPasteItem", QKeySequence("Ctrl+V"));
+
+  ViewMenu = bar->addMenu(QString());
+  ViewMenu->setObjectName("ViewMenu");
+  ViewToolbar = AddItem(ViewMenu, this, "ViewToolbar");
+  ViewStatusbar = AddItem(ViewMenu, this, "ViewStatusbar");
+  AddLine(ViewMenu, this, "View_line1");
+  ViewBrowser = AddItem(ViewMenu, this, "ViewBrowser", QKeySequence("Ctrl+B"));
+  for (QAction *tick : {ViewToolbar, ViewStatusbar}) {
+    tick->setCheckable(true);
+    tick->setChecked(true);
+  }
+
+  WindowMenu = bar->addMenu(QString());
+  WindowMenu->setObjectName("WindowMenu");
+  WindowTileItem = WindowMenu->addMenu(QString());
+  WindowTileItem->setObjectName("WindowTileItem");
+  WindowTiltleHor = AddItem(WindowTileItem, this, "WindowTiltleHor");
+  WindowTitleVer = AddItem(WindowTileItem, this, "WindowTitleVer");
+  WindowCascadeItem = AddItem(WindowMenu, this, "WindowCascadeItem");
+  WindowArrangeItem = AddItem(WindowMenu, this, "WindowArrangeItem");
+  connect(WindowMenu, &QMenu::aboutToShow, this, &TMainForm::FillWindowList);
+
+  connect(FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
+  connect(FileSaveItem, &QAction::triggered, this, [this] {
+    if (auto *window = dynamic_cast<AnalysisWindow *>(ActiveChild()))
+      FileSave(*window);
+  });
+  connect(FileClose, &QAction::triggered, this, &TMainForm::FileCloseClick);
+  connect(FileExitItem, &QAction::triggered, this, &TMainForm::FileExit);
+  connect(ViewToolbar, &QAction::triggered, this, &TMainForm::ViewToolbarClick);
+  connect(ViewStatusbar, &QAction::triggered, this, &TMainForm::ViewStatusbarClick);
+  connect(WindowTiltleHor, &QAction::triggered, this, &TMainForm::WindowTiltleHorClick);
+  connect(WindowTitleVer, &QAction::triggered, this, &TMainForm::WindowTitleVerClick);
+  connect(WindowCascadeItem, &QAction::triggered, this, &TMainForm::WindowCascade);
+  connect(WindowArrangeItem, &QAction::triggered, this, &TMainForm::WindowArrange);
+  // Open, Save As, export, preview, print, printer set-up, the edit commands and the browser
+  // window are not built yet: their items are there and do nothing.
+}
+
+QToolButton *TMainForm::AddSpeedButton(const char *name, QIcon icon) {
+  auto *button = new QToolButton(SpeedBar);
+  button->setObjectName(name);
+  button->setIcon(icon);
+  button->setAutoRaise(true);
+  button->setFocusPolicy(Qt::NoFocus);
+  button->setFixedSize(25, 25);
+  SpeedBar->addWidget(button);
+  return button;
+}
+
+void TMainForm::BuildToolbar() {
+  SpeedBar = new QToolBar(this);
+  SpeedBar->setObjectName("SpeedBar");
+  SpeedBar->setMovable(false);
+  SpeedBar->setFloatable(false);
+  SpeedBar->setFixedHeight(33);
+  SpeedBar->toggleViewAction()->setVisible(false);
+  setContextMenuPolicy(Qt::NoContextMenu);
+  addToolBar(SpeedBar);
+  QStyle *s = style();
+  sbtn_new = AddSpeedButton("sbtn_new", s->standardIcon(QStyle::SP_FileIcon));
+  sbtn_open = AddSpeedButton("sbtn_open", s->standardIcon(QStyle::SP_DirOpenIcon));
+  sbtn_save = AddSpeedButton("sbtn_save", s->standardIcon(QStyle::SP_DialogSaveButton));
+  sbtn_cut = AddSpeedButton("sbtn_cut", Glyph(QStringLiteral("✂")));
+  sbtn_copy = AddSpeedButton("sbtn_copy", Glyph(QStringLiteral("⧉")));
+  sbtn_paste = AddSpeedButton("sbtn_paste", Glyph(QStringLiteral("📋")));
+  sbtn_title = AddSpeedButton("sbtn_title", Glyph(QStringLiteral("▥")));
+  sbtn_caste = AddSpeedButton("sbtn_caste", Glyph(QStringLiteral("❐")));
+  sbtn_arrange = AddSpeedButton("sbtn_arrange", Glyph(QStringLiteral("▭")));
+  sbtn_print = AddSpeedButton("sbtn_print", Glyph(QStringLiteral("⎙")));
+  sbtn_vbw = AddSpeedButton("sbtn_vbw", s->standardIcon(QStyle::SP_ComputerIcon));
+  sbtn_undo = AddSpeedButton("sbtn_undo", Glyph(QStringLiteral("↶")));
+  sbtn_ff = AddSpeedButton("sbtn_ff", s->standardIcon(QStyle::SP_ArrowForward));
+  sbtn_bb = AddSpeedButton("sbtn_bb", s->standardIcon(QStyle::SP_ArrowBack));
+  sbtn_stop = AddSpeedButton("sbtn_stop", s->standardIcon(QStyle::SP_BrowserStop));
+  sbtn_refresh = AddSpeedButton("sbtn_refresh", s->standardIcon(QStyle::SP_BrowserReload));
+  sbtn_uhome = AddSpeedButton("sbtn_uhome", s->standardIcon(QStyle::SP_DirHomeIcon));
+  sbtn_search = AddSpeedButton("sbtn_search", s->standardIcon(QStyle::SP_FileDialogContentsView));
+  cbo_url = new QComboBox(SpeedBar);
+  cbo_url->setObjectName("cbo_url");
+  cbo_url->setEditable(true);
+  cbo_url->setMinimumWidth(300);
+  SpeedBar->addWidget(cbo_url);
+  for (QWidget *tool : std::initializer_list<QWidget *>{sbtn_ff, sbtn_bb, sbtn_stop, sbtn_refresh,
+                                                        sbtn_uhome, sbtn_search, cbo_url})
+    for (QAction *action : SpeedBar->actions())
+      if (SpeedBar->widgetForAction(action) == tool)
+        browserTools_ << action;
+  ShowBrowserTools(false);
+
+  connect(sbtn_new, &QToolButton::clicked, this, &TMainForm::FileNew);
+  connect(sbtn_save, &QToolButton::clicked, FileSaveItem, &QAction::trigger);
+  connect(sbtn_title, &QToolButton::clicked, this, &TMainForm::WindowTitleVerClick);
+  connect(sbtn_caste, &QToolButton::clicked, this, &TMainForm::WindowCascade);
+  connect(sbtn_arrange, &QToolButton::clicked, this, &TMainForm::WindowArrange);
+  // Open, cut, copy, paste, print, undo and the browser buttons are not built yet.
+}
+
+void TMainForm::ShowBrowserTools(bool on) {
+  // A tool of the toolbar is shown and hidden through its action.
+  for (QAction *tool : browserTools_) {
+    tool->setVisible(on);
+    SpeedBar->widgetForAction(tool)->setEnabled(on);
+  }
+}
+
+void TMainForm::FormCreate() {
+  AskDisplayMode();
+  setWindowTitle(edition_.texts.Get("MainForm.Caption"));
+  ResetFrameCommands();
+  BrowserCount = 0;
+  services_.paths.SeedDataFolder();
+  LookUpStartFiles();
+  services_.paths.PrepareReportFolder();
+  // The file history is not kept yet: HistoryFilePath stays empty and nothing is written.
+}
+
+void TMainForm::AskDisplayMode() {
+  platform::DisplayMode &display = services_.display;
+  if (!display.CanChange() || display.Current() == kBestDisplay)
+    return;
+  const platform::Answer answer = services_.dialogs.MessageBox(
+      this, edition_.texts.Get("msg.DisplayQuestion"), edition_.texts.Get("msg.DisplayCaption"),
+      platform::Icon::Question, platform::Buttons::YesNo);
+  if (answer == platform::Answer::Yes)
+    display.Change(kBestDisplay);
+}
+
+void TMainForm::LookUpStartFiles() {
+  const platform::Paths &paths = services_.paths;
+  auto picture = [&](const QString &name) {
+    return paths.FindStartFile(name).isEmpty() ? QString() : paths.AppDataFilePath("Img\\" + name);
+  };
+  LogoPath = picture("ZEV.gif");
+  DriveTimeTablePath = paths.FindStartFile("RQFDriveTime.ini");
+  LosTablePath = paths.FindStartFile("RQFlos.ini");
+  MatchingTablePath = paths.FindStartFile("RQFmatching.ini");
+  FgTablePath = paths.FindStartFile("RQFfg.ini");
+  SfTablePath = paths.FindStartFile("RQFsf.ini");
+  SmallLogoPath = picture("zev_logo_s.gif");
+}
+
+void TMainForm::ResetFrameCommands() {
+  for (QAction *item : {FileSaveItem, FileSaveAsItem, FileClose, FilePreview, FilePrintItem})
+    Show(item, false);
+  Show(EditMenu, false);
+  Show(WindowMenu, false);
+  for (QToolButton *button : {sbtn_save, sbtn_print, sbtn_undo, sbtn_cut, sbtn_copy, sbtn_paste,
+                              sbtn_title, sbtn_caste, sbtn_arrange})
+    button->setEnabled(false);
+}
+
+void TMainForm::ShowHint(const QString &longHint) { StatusLine->SetPanelText(0, longHint); }
+
+bool TMainForm::event(QEvent *event) {
+  // Hints go to panel 0 of the status line instead of over its panels.
+  if (event->type() == QEvent::StatusTip) {
+    ShowHint(static_cast<QStatusTipEvent *>(event)->tip());
+    return true;
+  }
+  return QMainWindow::event(event);
+}
+
+QMdiSubWindow *TMainForm::AddChild(QWidget *child) {
+  QMdiSubWindow *window = ClientArea->addSubWindow(child);
+  window->setAttribute(Qt::WA_DeleteOnClose);
+  window->showMaximized();
+  return window;
+}
+
+QList<QMdiSubWindow *> TMainForm::Children() const {
+  QList<QMdiSubWindow *> open;
+  for (QMdiSubWindow *window : ClientArea->subWindowList())
+    if (!window->isHidden())
+      open << window;
+  return open;
+}
+
+QWidget *TMainForm::ActiveChild() const {
+  QMdiSubWindow *window = ClientArea->activeSubWindow();
+  return window ? window->widget() : nullptr;
+}
+
+void TMainForm::ChildActivated(QMdiSubWindow *window) {
+  // The menus of the last active child stay until another child takes its place.
+  if (!window)
+    return;
+  for (QAction *menu : mergedMenus_)
+    menuBar()->removeAction(menu);
+  mergedMenus_.clear();
+  auto *child = dynamic_cast<MdiChild *>(window->widget());
+  if (!child)
+    return;
+  for (QMenu *menu : child->MergedMenus()) {
+    menuBar()->addMenu(menu);
+    mergedMenus_ << menu->menuAction();
+  }
+  child->FormActivate();
+}
+
+void TMainForm::FileNew() {
+  AnalysisKind = 0;
+  OpenFromFile = false;
+  // The choice of the analysis kind comes with its dialog; until then New opens an
+  // operational window named as that dialog names it.
+  AnalysisWindow *window = services_.makeOperationalWindow(*this);
+  const QString name = edition_.texts.Get("msg.NewWindowName") + QString::number(Children().size());
+  window->SetCaption(name);
+  window->SetPromptName(name);
+}
+
+void TMainForm::FileSave(AnalysisWindow &window) {
+  // Saving the project record comes with the record writers: SaveProject writes nothing yet, so
+  // the window stays marked as changed.
+  if (window.SaveProject(window.ProjectFile()))
+    window.SetModified(false);
+}
+
+void TMainForm::FileCloseClick() {
+  if (Children().isEmpty())
+    ResetFrameCommands();
+  else if (QMdiSubWindow *window = ClientArea->activeSubWindow())
+    window->close();
+}
+
+void TMainForm::FileExit() { close(); }
+
+void TMainForm::closeEvent(QCloseEvent *event) {
+  // Each child is asked once, after it was made the active one.
+  const QList<QMdiSubWindow *> children = Children();
+  ClosingChildren = children.size();
+  for (QMdiSubWindow *child : children) {
+    ClientArea->setActiveSubWindow(child);
+    child->close();
+  }
+  if (ClosingChildren > 0) {
+    event->ignore();
+    return;
+  }
+  event->accept();
+}
+
+void TMainForm::ViewToolbarClick() {
+  const bool on = ViewToolbar->isChecked();
+  SpeedBar->setEnabled(on);
+  SpeedBar->setVisible(on);
+}
+
+void TMainForm::ViewStatusbarClick() {
+  const bool on = ViewStatusbar->isChecked();
+  StatusLine->setEnabled(on);
+  StatusLine->setVisible(on);
+}
+
+void TMainForm::FillWindowList() {
+  for (QAction *item : windowList_)
+    delete item;
+  windowList_.clear();
+  const QList<QMdiSubWindow *> children = Children();
+  if (children.isEmpty())
+    return;
+  windowList_ << WindowMenu->addSeparator();
+  for (int i = 0; i < children.size(); ++i) {
+    QMdiSubWindow *child = children[i];
+    QAction *item = WindowMenu->addAction(QString("&%1 %2").arg(i + 1).arg(child->windowTitle()));
+    item->setCheckable(true);
+    item->setChecked(child == ClientArea->activeSubWindow());
+    connect(item, &QAction::triggered, this,
+            [this, child] { ClientArea->setActiveSubWindow(child); });
+    windowList_ << item;
+  }
+}
+
+void TMainForm::TileChildren(Qt::Orientation orientation) {
+  QList<QMdiSubWindow *> shown;
+  for (QMdiSubWindow *child : Children())
+    if (!child->isMinimized())
+      shown << child;
+  if (shown.isEmpty())
+    return;
+  const QRect area = ClientArea->viewport()->rect();
+  const int n = static_cast<int>(shown.size());
+  for (int i = 0; i < n; ++i) {
+    shown[i]->showNormal();
+    if (orientation == Qt::Horizontal) {
+      const int h = area.height() / n;
+      shown[i]->setGeometry(0, i * h, area.width(), h);
+    } else {
+      const int w = area.width() / n;
+      shown[i]->setGeometry(i * w, 0, w, area.height());
+    }
+  }
+}
+
+// Horizontal tiling stacks the windows one above the other, each as wide as the frame.
+void TMainForm::WindowTiltleHorClick() { TileChildren(Qt::Horizontal); }
+
+void TMainForm::WindowTitleVerClick() { TileChildren(Qt::Vertical); }
+
+void TMainForm::WindowCascade() { ClientArea->cascadeSubWindows(); }
+
+void TMainForm::WindowArrange() {
+  // The minimised windows are lined up along the bottom of the frame.
+  const QRect area = ClientArea->viewport()->rect();
+  int x = 0;
+  int y = area.bottom();
+  for (QMdiSubWindow *child : Children()) {
+    if (!child->isMinimized())
+      continue;
+    const QSize size = child->size();
+    if (x > 0 && x + size.width() > area.width()) {
+      x = 0;
+      y -= size.height();
+    }
+    child->move(x, y - size.height() + 1);
+    x += size.width();
+  }
+}

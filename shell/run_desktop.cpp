@@ -1,0 +1,43 @@
+#include "shell/run_desktop.h"
+
+#include "analysis/chi_form.h"
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/display_mode.h"
+#include "platform/help.h"
+#include "platform/single_instance.h"
+#include "shell/edition.h"
+#include "shell/main_form.h"
+
+int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
+  platform::Application app(argc, argv);
+  const Edition edition = makeEdition();
+  QCoreApplication::setApplicationName(edition.id);
+
+  // A second instance of the edition hands over to the first before anything else happens.
+  platform::SingleInstance instance(edition.texts.Get("MainForm.Caption"));
+  if (!instance.Acquire())
+    return 0;
+
+  platform::QtDialogs dialogs;
+  app.SetErrorReporting(&dialogs, edition.texts.Get("msg.ErrorCaption"));
+  platform::ScreenDisplayMode display;
+  const platform::Paths paths = platform::Paths::ForEdition(edition.id);
+  platform::HelpPages help(dialogs, paths.ShareFolder() + "/help",
+                           edition.texts.Get("msg.HelpMissing"),
+                           edition.texts.Get("msg.HelpCaption"));
+  Services services{
+      dialogs, help, display, paths, platform::MakeWebReportView, [](TMainForm &main) {
+        return new TChiForm(main);
+      }};
+
+  TMainForm main(edition, services);
+  QObject::connect(&instance, &platform::SingleInstance::ActivateRequested, &main, [&main] {
+    qInfo("brought to the front by a second start");
+    main.setWindowState((main.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    main.raise();
+    main.activateWindow();
+  });
+  main.showMaximized();
+  return app.exec();
+}

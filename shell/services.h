@@ -1,0 +1,27 @@
+#pragma once
+// The services the windows of the desktop program use, handed down from the program's start
+// (or from a test, with its stand-ins).
+
+#include "platform/paths.h"
+#include "platform/report_view.h"
+
+#include <functional>
+
+class AnalysisWindow;
+class TMainForm;
+
+namespace platform {
+class Dialogs;
+class DisplayMode;
+class Help;
+} // namespace platform
+
+struct Services {
+  platform::Dialogs &dialogs;
+  platform::Help &help;
+  platform::DisplayMode &display;
+  platform::Paths paths;
+  platform::ReportViewFactory reportViews;
+  // Creates an operational analysis window as a child of the main window.
+  std::function<AnalysisWindow *(TMainForm &)> makeOperationalWindow;
+};

@@ -1,0 +1,60 @@
+#include "desktop_world.h"
+
+#include "english/edition_en.h"
+#include "platform/report_view.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace {
+
+const char *kStartFiles[] = {"RQFDriveTime.ini", "RQFlos.ini", "RQFmatching.ini", "RQFfg.ini",
+                             "RQFsf.ini",        "ZEV.gif",    "zev_logo_s.gif"};
+
+} // namespace
+
+Edition TestEdition(bool english) { return english ? MakeEnglishEdition() : MakeChineseEdition(); }
+
+DesktopWorld::DesktopWorld(Edition e) : edition(std::move(e)) {
+  for (const QString &folder : {StartFolder(), ShareFolder(), UserDataFolder(), ReportRoot()})
+    QDir().mkpath(folder);
+}
+
+platform::Paths DesktopWorld::MakePaths() const {
+  return platform::Paths(UserDataFolder(), ReportRoot(), {StartFolder(), ShareFolder()},
+                         ShareFolder());
+}
+
+void DesktopWorld::ShipStartFiles() {
+  for (const char *name : kStartFiles) {
+    QFile file(StartFolder() + "/" + name);
+    file.open(QIODevice::WriteOnly);
+    file.write("0 0 0\n");
+  }
+}
+
+TMainForm &DesktopWorld::Start() {
+  Services services{dialogs,
+                    help,
+                    display,
+                    MakePaths(),
+                    [](QWidget *parent) { return new platform::RecordingReportView(parent); },
+                    [](TMainForm &main) { return new TChiForm(main); }};
+  main_ = std::make_unique<TMainForm>(edition, services);
+  main_->resize(1024, 768);
+  main_->show();
+  return *main_;
+}
+
+TChiForm &DesktopWorld::NewWindow() {
+  main_->FileNew();
+  QMdiSubWindow *window = main_->ClientArea->subWindowList().last();
+  main_->ClientArea->setActiveSubWindow(window);
+  return *static_cast<TChiForm *>(window->widget());
+}
+
+bool DesktopWorld::Close(QWidget &window) {
+  return qobject_cast<QMdiSubWindow *>(window.parentWidget())->close();
+}

@@ -1,0 +1,66 @@
+#pragma once
+// A desktop program for tests: the main window with stand-ins for the boxes, the help, the
+// display and the report views, and its folders in a temporary home.
+
+#include "analysis/chi_form.h"
+#include "platform/dialogs.h"
+#include "platform/display_mode.h"
+#include "platform/help.h"
+#include "shell/edition.h"
+#include "shell/main_form.h"
+
+#include <QTemporaryDir>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+class RecordingHelp : public platform::Help {
+public:
+  void Show(Command command, int topic) override { requests.emplace_back(command, topic); }
+  std::vector<std::pair<Command, int>> requests;
+};
+
+class FixedDisplayMode : public platform::DisplayMode {
+public:
+  QSize Current() const override { return size; }
+  bool CanChange() const override { return canChange; }
+  void Change(QSize to) override { changes.push_back(to); }
+  QSize size{1024, 768};
+  bool canChange = false;
+  std::vector<QSize> changes;
+};
+
+class DesktopWorld {
+public:
+  explicit DesktopWorld(Edition edition);
+
+  // Folders of the temporary home: the start folder (where the program looks files up), the
+  // share folder, the user's data folder and the folder holding the report folder.
+  QString StartFolder() const { return home_.path() + "/start"; }
+  QString ShareFolder() const { return home_.path() + "/share"; }
+  QString UserDataFolder() const { return home_.path() + "/data"; }
+  QString ReportRoot() const { return home_.path() + "/cache"; }
+  platform::Paths MakePaths() const;
+
+  // Puts the shipped table files and pictures into the start folder.
+  void ShipStartFiles();
+
+  TMainForm &Start();
+  TMainForm &main() { return *main_; }
+  // File > New: a new operational window, made the active child.
+  TChiForm &NewWindow();
+  // Closes a child window as the user does, through its frame; true when it closed.
+  static bool Close(QWidget &window);
+
+  Edition edition;
+  platform::ScriptedDialogs dialogs;
+  RecordingHelp help;
+  FixedDisplayMode display;
+
+private:
+  QTemporaryDir home_;
+  std::unique_ptr<TMainForm> main_;
+};
+
+Edition TestEdition(bool english);

@@ -1,0 +1,33 @@
+// Every key of a text set names a control of a window we build, and every text the windows ask
+// for is in the set, in both editions.
+#include "desktop_world.h"
+#include "platform/radio_group.h"
+#include "texts/apply_texts.h"
+
+#include <QLineEdit>
+#include <QTest>
+#include <gtest/gtest.h>
+
+class TextKeys : public testing::TestWithParam<bool> {};
+
+TEST_P(TextKeys, NameControlsAndCoverWhatTheWindowsAsk) {
+  DesktopWorld world(TestEdition(GetParam()));
+  TMainForm &main = world.Start();
+  TChiForm &window = world.NewWindow();
+  const TextSet &texts = world.edition.texts;
+
+  EXPECT_EQ(ApplyTexts(&main, "MainForm", texts), QStringList());
+  EXPECT_EQ(ApplyTexts(&window, "ChiForm", texts), QStringList());
+  for (const QString &key : texts.Keys())
+    EXPECT_TRUE(key.startsWith("msg.") || key.startsWith("MainForm.") || key.startsWith("ChiForm."))
+        << key.toStdString() << " belongs to no window";
+
+  for (int type : {1, 2, 0})
+    window.radgro_analysis->SetItemIndex(type);
+  QTest::keyClicks(window.edt_anaman, "x");
+  DesktopWorld::Close(window);
+  EXPECT_EQ(texts.MissingKeys(), QStringList());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, TextKeys, testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "English" : "Chinese"; });

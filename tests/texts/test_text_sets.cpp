@@ -1,0 +1,46 @@
+#include "texts/text_set.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextSet, ReadsKeysTextsAndEscapes) {
+  QStringList errors;
+  const TextSet set = TextSet::Parse("# note\n\na.b\tone\\ttwo\\nthree\\\\\nc\t\n", &errors);
+  EXPECT_TRUE(errors.isEmpty()) << errors.join("; ").toStdString();
+  EXPECT_EQ(set.Get("a.b"), "one\ttwo\nthree\\");
+  EXPECT_EQ(set.Get("c"), "");
+}
+
+TEST(TextSet, RefusesBadLines) {
+  const char *bad[] = {"no tab here\n", "\tno key\n", "k\tbad \\q escape\n", "k\tend \\\n",
+                       "k\tone\nk\ttwo\n"};
+  for (const char *data : bad) {
+    QStringList errors;
+    TextSet::Parse(data, &errors);
+    EXPECT_EQ(errors.size(), 1) << data;
+  }
+}
+
+TEST(TextSet, RemembersMissingKeys) {
+  QStringList errors;
+  const TextSet set = TextSet::Parse("a\tA\n", &errors);
+  EXPECT_EQ(set.Get("nothing"), "nothing");
+  EXPECT_EQ(set.MissingKeys(), QStringList{"nothing"});
+}
+
+TEST(TextSet, OverridesOnlyKeysOfTheBase) {
+  QStringList errors;
+  TextSet base = TextSet::Parse("a\tA\nb\tB\n", &errors);
+  base.Override(TextSet::Parse("b\tbee\nz\tzed\n", &errors), &errors);
+  EXPECT_EQ(errors, QStringList{"z is not in the base set"});
+  EXPECT_EQ(base.Get("a"), "A");
+  EXPECT_EQ(base.Get("b"), "bee");
+}
+
+TEST(CompiledTextSets, EnglishDiffersOnlyWhereItSays) {
+  const TextSet zh = ChineseTexts();
+  const TextSet en = EnglishTexts();
+  EXPECT_EQ(zh.Keys(), en.Keys());
+  EXPECT_EQ(zh.Get("MainForm.Caption"), QString::fromUtf8("Vantorik—機車專用道分析"));
+  EXPECT_EQ(en.Get("MainForm.Caption"), "ZEV-Motorcycle Lane Analysis");
+  EXPECT_EQ(en.Get("msg.ErrorCaption"), QString::fromUtf8("錯誤訊息視窗"));
+}

@@ -1,0 +1,110 @@
+#include "texts/text_set.h"
+
+#include <QFile>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+std::optional<QString> Unescape(const QString &text) {
+  QString out;
+  out.reserve(text.size());
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    if (text[i] != u'\\') {
+      out += text[i];
+      continue;
+    }
+    if (++i == text.size())
+      return std::nullopt;
+    switch (text[i].unicode()) {
+    case u't':
+      out += u'\t';
+      break;
+    case u'n':
+      out += u'\n';
+      break;
+    case u'\\':
+      out += u'\\';
+      break;
+    default:
+      return std::nullopt;
+    }
+  }
+  return out;
+}
+
+QByteArray Resource(const QString &name) {
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly))
+    qFatal("text set %s is not compiled in", qPrintable(name));
+  return file.readAll();
+}
+
+TextSet Load(const QString &name) {
+  QStringList errors;
+  TextSet set = TextSet::Parse(Resource(name), &errors);
+  if (!errors.isEmpty())
+    qFatal("text set %s: %s", qPrintable(name), qPrintable(errors.join("; ")));
+  return set;
+}
+
+} // namespace
+
+TextSet TextSet::Parse(const QByteArray &utf8, QStringList *errors) {
+  TextSet set;
+  const QStringList lines = QString::fromUtf8(utf8).split(u'\n');
+  for (int n = 0; n < lines.size(); ++n) {
+    QString line = lines[n];
+    if (line.endsWith(u'\r'))
+      line.chop(1);
+    if (line.isEmpty() || line.startsWith(u'#'))
+      continue;
+    const qsizetype tab = line.indexOf(u'\t');
+    const QString key = line.left(tab);
+    const std::optional<QString> text =
+        tab > 0 ? Unescape(line.mid(tab + 1)) : std::optional<QString>();
+    if (!text)
+      errors->append(QString("line %1: not a key, a tab and a text").arg(n + 1));
+    else if (set.texts_.contains(key))
+      errors->append(QString("line %1: %2 given twice").arg(n + 1).arg(key));
+    else
+      set.texts_.insert(key, *text);
+  }
+  return set;
+}
+
+void TextSet::Override(const TextSet &overrides, QStringList *errors) {
+  for (auto it = overrides.texts_.begin(); it != overrides.texts_.end(); ++it) {
+    if (!texts_.contains(it.key()))
+      errors->append(it.key() + " is not in the base set");
+    else
+      texts_[it.key()] = it.value();
+  }
+}
+
+QString TextSet::Get(const QString &key) const {
+  const auto it = texts_.find(key);
+  if (it != texts_.end())
+    return it.value();
+  if (!missing_.contains(key))
+    missing_.append(key);
+  return key;
+}
+
+QStringList TextSet::Keys() const {
+  QStringList keys = texts_.keys();
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+TextSet ChineseTexts() { return Load(":/texts/zh.tsv"); }
+
+TextSet EnglishTexts() {
+  TextSet set = ChineseTexts();
+  QStringList errors;
+  set.Override(Load(":/texts/en.tsv"), &errors);
+  if (!errors.isEmpty())
+    qFatal("English text set: %s", qPrintable(errors.join("; ")));
+  return set;
+}
