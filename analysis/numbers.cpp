@@ -100,6 +100,75 @@ std::optional<float> parseSingle(std::string_view text) { return parseAs<float>(
 
 namespace {
 
+constexpr long long kScaledLimit = 1'000'000'000'000'000LL;
+constexpr int kMaxSignificantDigits = 30; // keeps the mantissa inside 128 bits
+constexpr int kMaxExponentDigits = 4;
+
+// The value of a checked unsigned decimal body as mantissa x 10^exponent.
+struct ExactDecimal {
+  __int128 mantissa = 0;
+  int exponent = 0;
+};
+
+std::optional<ExactDecimal> exactDecimal(std::string_view body) {
+  ExactDecimal d;
+  std::size_t i = 0;
+  int significant = 0;
+  bool point = false;
+  for (; i < body.size() && (isDigit(body[i]) || body[i] == '.'); ++i) {
+    if (body[i] == '.') {
+      point = true;
+      continue;
+    }
+    if (significant > 0 || body[i] != '0') {
+      if (++significant > kMaxSignificantDigits)
+        return std::nullopt;
+      d.mantissa = d.mantissa * 10 + (body[i] - '0');
+    }
+    if (point)
+      --d.exponent;
+  }
+  if (i == body.size())
+    return d;
+  std::string_view exponent = body.substr(i + 1); // past the 'e'
+  const bool negative = !exponent.empty() && exponent.front() == '-';
+  if (!exponent.empty() && (exponent.front() == '-' || exponent.front() == '+'))
+    exponent.remove_prefix(1);
+  if (exponent.size() > kMaxExponentDigits)
+    return std::nullopt;
+  int e = 0;
+  std::from_chars(exponent.data(), exponent.data() + exponent.size(), e);
+  d.exponent += negative ? -e : e;
+  return d;
+}
+
+} // namespace
+
+std::optional<long long> scaledTruncated(std::string_view text, int multiplier, int shift) {
+  bool negative = false;
+  const std::optional<std::string_view> body = decimalBody(text, negative);
+  if (!body)
+    return std::nullopt;
+  const std::optional<ExactDecimal> d = exactDecimal(*body);
+  if (!d)
+    return std::nullopt;
+  __int128 value = d->mantissa * multiplier;
+  for (int e = d->exponent - shift; e != 0 && value != 0; e += e < 0 ? 1 : -1) {
+    if (e < 0) {
+      value /= 10;
+    } else {
+      value *= 10;
+      if (value > kScaledLimit)
+        return std::nullopt;
+    }
+  }
+  if (value > kScaledLimit || value < -kScaledLimit)
+    return std::nullopt;
+  return static_cast<long long>(negative ? -value : value);
+}
+
+namespace {
+
 // The decimal digits of |value| (enough of them to be exact for the values shown here) and the
 // decimal exponent of the first one.
 struct Decimal {

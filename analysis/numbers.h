@@ -31,6 +31,11 @@ std::optional<float> parseSingle(std::string_view text);
 // beyond a 32-bit int.
 std::optional<int> parseWholeNumber(std::string_view text);
 
+// The decimal number in `text` (the syntax of parseNumber) times multiplier / 10^shift,
+// truncated toward zero. Computed from the decimal digits, so "2.3" x 10 is exactly 23 and
+// "-2.5" x 10 exactly -25. Empty when the text is not a number or the result is beyond +-10^15.
+std::optional<long long> scaledTruncated(std::string_view text, int multiplier, int shift = 0);
+
 // The shortest general form with at most `digits` significant digits: trailing zeros and a
 // trailing point dropped, exponent form ("1.23457e+06") when the decimal exponent is below -4 or
 // reaches `digits`. Halves of the last digit round away from zero (1.125 -> "1.13"). Empty for

@@ -1,5 +1,7 @@
 #include "analysis/sim_input.h"
 
+#include "control/card_reader.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
@@ -10,14 +12,14 @@
 namespace analysis {
 namespace {
 
-// Card layout: data type in columns 1-4, then five-column fields; columns from 50 on are free.
-constexpr int kTypeWidth = 4;
-constexpr int kFieldWidth = 5;
-constexpr int kCardColumns = 49;
+// The engine's card layout.
+constexpr int kTypeWidth = drovik::kFieldWidth[0];
+constexpr int kFieldWidth = drovik::kFieldWidth[1];
+constexpr int kCardColumns = drovik::kCardColumns;
 
-constexpr int kGradeEnd = 700;   // m; the grade card never ends beyond the segment
-constexpr int kLengthColumn = 9; // 0-based start of D3 on a type-17 card
-constexpr int kAllRed = 10;      // 0.1 s, the all-red of every phase in the isolated case
+constexpr int kGradeEnd = 700; // m; the grade card never ends beyond the segment
+constexpr int kLengthColumn = drovik::kFieldStart[2]; // D3 of a type-17 card
+constexpr int kAllRed = 10; // 0.1 s, the all-red of every phase in the isolated case
 
 // A template line as the writer identifies it: its leading integers read in free form.
 struct TemplateCard {

@@ -1,9 +1,14 @@
 #include "analysis/sim_input_values.h"
 
-#include "analysis/decimal_text.h"
+#include "analysis/numbers.h"
 
 namespace analysis {
 namespace {
+
+std::optional<long long> wholeNumber(const std::string &text) {
+  const std::optional<int> value = parseWholeNumber(text);
+  return value ? std::optional<long long>(*value) : std::nullopt;
+}
 
 struct Range {
   long long low, high;
@@ -16,7 +21,7 @@ public:
 
   // A whole number, as the windows' integer conversion reads it.
   int integer(const std::string &text, Range range, SimInputRefusal where) {
-    return check(parseInteger(text), text, range, where);
+    return check(wholeNumber(text), text, range, where);
   }
   // A decimal number times multiplier / 10^shift, truncated toward zero.
   int scaled(const std::string &text, int multiplier, int shift, Range range,

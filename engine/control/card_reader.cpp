@@ -12,9 +12,6 @@ namespace drovik {
 
 namespace {
 
-constexpr int kFieldStart[kCardFields] = {0, 4, 9, 14, 19, 24, 29, 34, 39, 44};
-constexpr int kFieldWidth[kCardFields] = {4, 5, 5, 5, 5, 5, 5, 5, 5, 5};
-
 using CardHandler = void (*)(EngineState &);
 
 [[noreturn]] void refuseType(EngineState &st, const char *text) {

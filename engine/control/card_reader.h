@@ -13,6 +13,10 @@ namespace drovik {
 struct EngineState;
 
 inline constexpr int kCardFields = 10;
+// The data type in columns 1-4, then nine five-column fields; columns from 50 on are free.
+inline constexpr int kFieldStart[kCardFields] = {0, 4, 9, 14, 19, 24, 29, 34, 39, 44};
+inline constexpr int kFieldWidth[kCardFields] = {4, 5, 5, 5, 5, 5, 5, 5, 5, 5};
+inline constexpr int kCardColumns = 49;
 inline constexpr int kCardBudget = 20000;
 
 // The lines of komb.txt, without their line ends (LF or CR LF) and without a leading UTF-8 BOM.

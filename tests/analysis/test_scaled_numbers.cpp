@@ -1,4 +1,4 @@
-#include "analysis/decimal_text.h"
+#include "analysis/numbers.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -6,7 +6,6 @@
 
 namespace {
 
-using analysis::parseInteger;
 using analysis::scaledTruncated;
 
 struct ScaledCase {
@@ -44,16 +43,5 @@ INSTANTIATE_TEST_SUITE_P(
         ScaledCase{"1e", 10, 0, std::nullopt}, ScaledCase{"1e99999", 10, 0, std::nullopt},
         ScaledCase{"1e16", 1, 0, std::nullopt},
         ScaledCase{"1234567890123456789012345678901", 1, 0, std::nullopt}));
-
-TEST(ParseInteger, TakesOnlyWholeNumbers) {
-  EXPECT_EQ(parseInteger("700"), 700);
-  EXPECT_EQ(parseInteger(" -5 "), -5);
-  EXPECT_EQ(parseInteger("+12"), 12);
-  EXPECT_EQ(parseInteger("7.5"), std::nullopt);
-  EXPECT_EQ(parseInteger("12a"), std::nullopt);
-  EXPECT_EQ(parseInteger("1e2"), std::nullopt);
-  EXPECT_EQ(parseInteger(""), std::nullopt);
-  EXPECT_EQ(parseInteger("-"), std::nullopt);
-}
 
 } // namespace
