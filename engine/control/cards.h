@@ -38,6 +38,8 @@ void cardType29(EngineState &st);
 void cardType30(EngineState &st);
 void cardType33(EngineState &st);
 void cardType34(EngineState &st);
+// At the end card: the warning for links whose detectors stand in a divided right-turn pocket.
+void warnDetectorsInPockets(EngineState &st);
 
 // Buses and bus stops (cards_buses.cpp).
 void cardType6(EngineState &st);

@@ -113,6 +113,7 @@ void endOfDeck(EngineState &st) {
     if (st.HAS60(st.IPER) == 0)
       writeLine(st, To::report,
                 FreeLine("CAUTION: No TYpe 60 data for simulation period:").integer(st.IPER).str());
+  warnDetectorsInPockets(st);
 }
 
 } // namespace drovik

@@ -249,6 +249,8 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   // Slot 0 of MVLEN1 holds the box-capacity limit 100 (a count, set by type 23).
   Table<float, kLink, Dim{0, 6}> MVLEN1{this, "MVLEN1"};
   Table<float, kLink, Dim{1, 5}> MVLEN2{this, "MVLEN2"};
+  // Critical gap of an approach link, s: the first of its type-28 values.
+  float CRTGAP(int link) const { return LVAL28(link, 1); }
 
   // --- Signals ------------------------------------------------------------------------------
   Table<int, kNode, kPlan> SIGPLN{this, "SIGPLN"};

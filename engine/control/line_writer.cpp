@@ -26,14 +26,21 @@ std::string fmtI(long long value, int width) {
   return rightAligned(std::string_view(buf, std::size_t(res.ptr - buf)), width);
 }
 
-std::string fmtF(double value, int width) {
+FreeLine &FreeLine::real(double value) {
+  text_ += fmtF(value, kFreeIntWidth, kFreeRealDecimals);
+  return *this;
+}
+
+std::string fmtF(double value, int width, int decimals) {
   if (!std::isfinite(value))
     return std::string(std::size_t(width), '*');
   char buf[64];
-  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 1);
+  auto res = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, decimals);
+  if (res.ec != std::errc())
+    return std::string(std::size_t(width), '*');
   std::string_view text(buf, std::size_t(res.ptr - buf));
-  if (text == "-0.0") // a negative value that rounds to zero prints without its sign
-    text = "0.0";
+  if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string_view::npos)
+    text.remove_prefix(1); // a negative value that rounds to zero prints without its sign
   return rightAligned(text, width);
 }
 

@@ -12,6 +12,7 @@ namespace drovik {
 class FreeLine {
 public:
   static constexpr int kFreeIntWidth = 12;
+  static constexpr int kFreeRealDecimals = 2;
 
   FreeLine() : text_(" ") {}
   explicit FreeLine(std::string_view item) : text_(" ") { text_ += item; }
@@ -20,6 +21,8 @@ public:
     return *this;
   }
   FreeLine &integer(long long value);
+  // A real, right-aligned in kFreeIntWidth columns with kFreeRealDecimals decimals.
+  FreeLine &real(double value);
   const std::string &str() const { return text_; }
 
 private:
@@ -28,7 +31,7 @@ private:
 
 // Fields of formatted lines. A value too wide for its field fills it with asterisks.
 std::string fmtI(long long value, int width);                               // In
-std::string fmtF(double value, int width);                                  // Fn.1
+std::string fmtF(double value, int width, int decimals = 1);                // Fn.d
 inline std::string fmtX(int n) { return std::string(std::size_t(n), ' '); } // nX
 
 } // namespace drovik

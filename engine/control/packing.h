@@ -47,6 +47,35 @@ inline int packNodleg(int leg, int node) {
   return field("leg", leg, 5) * 1000 + field("node", node, 999);
 }
 
+// NODLEG(L, 1..7): the four two-digit movement codes of a lane,
+//                  a x 1000000 + b x 10000 + c x 100 + d.
+inline int laneMoveCode(int nodleg, int k) { // k = 1..4
+  static constexpr int kDiv[] = {1000000, 10000, 100, 1};
+  return nodleg / kDiv[k - 1] % 100;
+}
+
+// TRNPCT(L, 1..6): three three-digit fields a x 1000000 + b x 1000 + c. Words 1..3 hold the
+// cumulative turning percentages of turn types 1..8 (type t in word (t + 2) / 3, field
+// (t - 1) % 3 + 1; field 3 of word 3 stays 0); words 4..6 the share values of type 26.
+inline int packThreeDigits(int a, int b, int c) {
+  return field("three-digit a", a, 999) * 1000000 + field("three-digit b", b, 999) * 1000 +
+         field("three-digit c", c, 999);
+}
+inline int threeDigitField(int word, int k) { // k = 1..3
+  static constexpr int kDiv[] = {1000000, 1000, 1};
+  return word / kDiv[k - 1] % 1000;
+}
+
+// DETWRD(L, d): detector type x 10000000 + length ft x 10000 + location ft.
+inline int detectorType(int word) { return word / 10000000; }
+inline int detectorLength(int word) { return word % 10000000 / 10000; }
+inline int detectorLocation(int word) { return word % 10000; }
+inline int packDetector(int type, int lengthFt, int locationFt) {
+  return field("detector type", type, 9) * 10000000 +
+         field("detector length", lengthFt, 999) * 10000 +
+         field("detector location", locationFt, 9999);
+}
+
 // VEHCOD and BOXCOD: kind x 100000000 + movement x 1000000 + R x 10000 + four low digits.
 inline int vehicleKind(int code) { return std::abs(code) / 100000000; }
 inline int vehicleMove(int code) { return (std::abs(code) % 100000000) / 1000000; }
