@@ -25,6 +25,14 @@ int acceptLink(EngineState &st, int id) {
   return id;
 }
 
+int acceptKnownLink(EngineState &st, int id) {
+  acceptLink(st, id);
+  if (st.cardSeen(4, id) == 0)
+    refuse(st, {FreeLine("ERROR: TYPE 4 data missing for link=").integer(id).str(),
+                FreeLine("       DATA TYPE=").integer(st.IDATA(1)).str()});
+  return id;
+}
+
 int acceptNode(EngineState &st, int node) {
   return checkedValue(st, node, 1, st.NMAXN, "NODE NUMBER");
 }

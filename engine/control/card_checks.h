@@ -14,6 +14,9 @@ int checkedValue(EngineState &st, int value, int lo, int hi, const char *what);
 // A link ID of a card: 1..200. Every accepted ID is noted for the run reset of the link tables.
 int acceptLink(EngineState &st, int id);
 
+// A link ID of a card that describes a declared link: 1..200, and a type-4 card read for it.
+int acceptKnownLink(EngineState &st, int id);
+
 // A node number of a card: 1..NMAXN.
 int acceptNode(EngineState &st, int node);
 

@@ -241,6 +241,7 @@ void READIN(EngineState &st) {
       break;
     }
   }
+  checkSignalPlans(st);
   LEGMOV(st);
   LEGSET(st);
 }

@@ -47,6 +47,8 @@ void cardType7(EngineState &st);
 void cardType8(EngineState &st);
 void cardType20(EngineState &st);
 void cardType21(EngineState &st);
+// At the network build: the bus lines' numbering and routes, and their schedule end times.
+void buildBusSchedules(EngineState &st);
 
 // Report chains (cards_chains.cpp).
 void cardType49(EngineState &st);
@@ -56,6 +58,8 @@ void cardType50(EngineState &st);
 void cardType51(EngineState &st);
 void cardType52(EngineState &st);
 void cardType53(EngineState &st);
+// At the end of the deck: every node plan has a cycle of positive length.
+void checkSignalPlans(EngineState &st);
 
 // Demand (cards_demand.cpp).
 void cardType60(EngineState &st);

@@ -71,6 +71,10 @@ struct RunScalars {
   int type15Count = 0; // type-15 cards read (the first builds the network)
   int periodCount = 0; // periods found on the type-2 cards
   int cardLine = 0;    // line of komb.txt holding the card in IDATA
+
+  // Signal cards: the type-50 durations so far (s) and the fixed phase of the last type 51.
+  float planSum = 0.0f;
+  int lastFixedPhase = 0;
 };
 
 // Current node, link and vehicle, and the scratch words the routines of one step share. Their
@@ -272,6 +276,8 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<int, kNode> PLNSWF{this, "PLNSWF"};
   Table<float, kNode> PLNSWT{this, "PLNSWT"};
   Table<int, kNode, kLeg, kLegLink, kBaseMove> GRNFLG{this, "GRNFLG"};
+  // Phases (bit k for phase k) that type-52 cards gave times for, per plan and node.
+  Table<int, kPlan, kNode> phasesNamed{this, "phasesNamed"};
 
   // --- Demand and generation ----------------------------------------------------------------
   Table<float, kNode, kPeriod> DMFLOW{this, "DMFLOW"};

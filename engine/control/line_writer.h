@@ -29,6 +29,12 @@ private:
   std::string text_;
 };
 
+// Shorthands for the common free-format lines: a text, or a text and one integer.
+inline std::string freeLine(std::string_view text) { return FreeLine(text).str(); }
+inline std::string freeLine(std::string_view text, long long value) {
+  return FreeLine(text).integer(value).str();
+}
+
 // Fields of formatted lines. A value too wide for its field fills it with asterisks.
 std::string fmtI(long long value, int width);                               // In
 std::string fmtF(double value, int width, int decimals = 1);                // Fn.d

@@ -116,7 +116,8 @@ TEST_F(PeriodNumbering, FirstPeriodMayBeZero) {
 // Which data types the reader refuses, handles or passes over.
 struct TypeCase {
   int type;
-  const char *refusal; // nullptr: the deck runs to its end
+  const char *refusal;     // nullptr: the deck runs to its end
+  const char *fields = ""; // D2.. of the card
 };
 
 class DataType : public ::testing::TestWithParam<TypeCase> {};
@@ -125,6 +126,7 @@ TEST_P(DataType, IsRefusedHandledOrSkipped) {
   const TypeCase c = GetParam();
   std::string card = std::to_string(c.type);
   card.insert(0, 4 - card.size(), ' ');
+  card += c.fields;
   auto run = runDeck("   1    2    0    1\n   2   60\n   3    0 1000 2000\n" + card + "\n  99\n");
   if (c.refusal) {
     EXPECT_EQ(run.status, 1);
@@ -140,15 +142,18 @@ constexpr const char *k9 = "ERROR: TYPE 9,10,11,12,13,& 14 data not allowed";
 constexpr const char *k35 = "ERROR: TYPE 35 through Type 49 data are not allowed";
 constexpr const char *k54 = "ERROR: DATA TYPE 53 through 59 are not allowed";
 
-INSTANTIATE_TEST_SUITE_P(Types, DataType,
-                         ::testing::Values(TypeCase{9, k9}, TypeCase{14, k9},
-                                           TypeCase{31, "ERROR:TYPE 31 data not allowed"},
-                                           TypeCase{32, "ERROR:TYPE 32 DATA SHOULD NOT BE USED"},
-                                           TypeCase{35, k35}, TypeCase{48, k35}, TypeCase{54, k54},
-                                           TypeCase{59, k54}, TypeCase{49, nullptr},
-                                           TypeCase{53, nullptr}, TypeCase{0, nullptr},
-                                           TypeCase{61, nullptr}, TypeCase{98, nullptr},
-                                           TypeCase{100, nullptr}, TypeCase{-5, nullptr}));
+INSTANTIATE_TEST_SUITE_P(
+    Types, DataType,
+    ::testing::Values(TypeCase{9, k9}, TypeCase{14, k9},
+                      TypeCase{31, "ERROR:TYPE 31 data not allowed"},
+                      TypeCase{32, "ERROR:TYPE 32 DATA SHOULD NOT BE USED"}, TypeCase{35, k35},
+                      TypeCase{48, k35}, TypeCase{54, k54}, TypeCase{59, k54},
+                      TypeCase{49, nullptr, "    1    1"},
+                      // Handled: refused by its own handler, since the
+                      // deck has no network.
+                      TypeCase{53, "       or array NODLEG", "    1    1    1    1"},
+                      TypeCase{0, nullptr}, TypeCase{61, nullptr}, TypeCase{98, nullptr},
+                      TypeCase{100, nullptr}, TypeCase{-5, nullptr}));
 
 // Values out of range refuse the card with two lines naming the data type and the value, and
 // accepted link IDs widen the run reset.
