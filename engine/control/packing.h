@@ -3,6 +3,7 @@
 // reading is integer division and remainder, truncating toward zero. Writers check that the
 // field fits its digits, so a packed word never overflows 32 bits.
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace drovik::pack {
@@ -78,6 +79,10 @@ inline int packMovementCodes(int c1, int c2, int c3, int c4) {
          field("movement", c3, 99) * 100 + field("movement", c4, 99);
 }
 
+// LCODE: width of the link's lanes ft x 100 + further width that allows a U-turn ft.
+inline int carriagewayWidth(int lcode) { return lcode / 100; }
+inline int uTurnWidth(int lcode) { return lcode % 100; }
+
 // NODLEG(L, 0): leg x 1000 + downstream node.
 inline int nodlegLeg(int word) { return word / 1000; }
 inline int nodlegNode(int word) { return word % 1000; }
@@ -113,6 +118,31 @@ inline int packDetector(int type, int lengthFt, int locationFt) {
          field("detector length", lengthFt, 999) * 10000 +
          field("detector location", locationFt, 9999);
 }
+
+// MOVGEO: first distance x 1000 + second distance (ft) of a movement's path through a node.
+// Distances come from the widths of the cards: a negative one is held at 0 and the second at
+// most 999, so neither field can spill into the other.
+inline int movgeoFirst(int word) { return word / 1000; }
+inline int movgeoSecond(int word) { return word % 1000; }
+inline int packMovgeo(int first, int second) {
+  return std::clamp(first, 0, 2000000) * 1000 + std::clamp(second, 0, 999);
+}
+
+// LANCOD: window x 1000000 + full lanes x 100000 + total lanes x 10000 + start of the left bay.
+inline int lancodWindow(int word) { return word / 1000000; }
+inline int lancodFullLanes(int word) { return (word % 1000000) / 100000; }
+inline int lancodTotalLanes(int word) { return (word % 100000) / 10000; }
+inline int lancodBayStart(int word) { return word % 10000; }
+inline int packLancod(int window, int full, int total, int bayStart) {
+  return field("window", window, 9) * 1000000 + field("full lanes", full, 9) * 100000 +
+         field("total lanes", total, 9) * 10000 + field("left-bay start", bayStart, 9999);
+}
+
+// SIGPLN: phases x 100000 + starting phase x 10000 + offset s x 10 + fixed phase.
+inline int signalPhases(int sigpln) { return sigpln / 100000; }
+inline int startingPhase(int sigpln) { return (sigpln % 100000) / 10000; }
+inline int signalOffset(int sigpln) { return (sigpln % 10000) / 10; }
+inline int fixedPhase(int sigpln) { return sigpln % 10; }
 
 // VEHCOD and BOXCOD: kind x 100000000 + movement x 1000000 + R x 10000 + four low digits.
 inline int vehicleKind(int code) { return std::abs(code) / 100000000; }
