@@ -32,8 +32,9 @@ inline int legTowards(const EngineState &st, int node, int far, bool last = true
   return leg;
 }
 
-inline void buildNetwork(EngineState &st, const std::vector<LinkCard> &links,
-                         const std::vector<TurnCard> &turns) {
+// The links and their receiving nodes only.
+inline void addLinks(EngineState &st, const std::vector<LinkCard> &links,
+                     const std::vector<TurnCard> &turns) {
   for (const LinkCard &c : links) {
     st.noteLink(c.id);
     ++st.NLINK;
@@ -51,6 +52,12 @@ inline void buildNetwork(EngineState &st, const std::vector<LinkCard> &links,
       st.RCVNOD(t.link, m) = t.node[std::size_t(m - 1)];
   for (int n = 1; n <= st.NINT; ++n)
     st.NNODE += st.NODUSE(n) != 0 ? 1 : 0;
+}
+
+// Links, receiving nodes and the legs of every node (each node needs a base link).
+inline void buildNetwork(EngineState &st, const std::vector<LinkCard> &links,
+                         const std::vector<TurnCard> &turns) {
+  addLinks(st, links, turns);
   for (int n = 1; n <= st.NMAXN; ++n) {
     if (st.NODUSE(n) == 0)
       continue;
