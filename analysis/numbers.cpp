@@ -142,9 +142,11 @@ std::optional<ExactDecimal> exactDecimal(std::string_view body) {
   return d;
 }
 
-} // namespace
+// The product as scaledTruncated forms it, rounded toward zero, up or down as asked.
+enum class Rounding { TowardZero, Up, Down };
 
-std::optional<long long> scaledTruncated(std::string_view text, int multiplier, int shift) {
+std::optional<long long> scaled(std::string_view text, int multiplier, int shift,
+                                Rounding rounding) {
   bool negative = false;
   const std::optional<std::string_view> body = decimalBody(text, negative);
   if (!body)
@@ -153,8 +155,10 @@ std::optional<long long> scaledTruncated(std::string_view text, int multiplier, 
   if (!d)
     return std::nullopt;
   __int128 value = d->mantissa * multiplier;
+  bool dropped = false; // digits other than 0 were cut off
   for (int e = d->exponent - shift; e != 0 && value != 0; e += e < 0 ? 1 : -1) {
     if (e < 0) {
+      dropped = dropped || value % 10 != 0;
       value /= 10;
     } else {
       value *= 10;
@@ -162,9 +166,30 @@ std::optional<long long> scaledTruncated(std::string_view text, int multiplier, 
         return std::nullopt;
     }
   }
+  if (negative)
+    value = -value;
+  const bool positive = negative != (multiplier > 0);
+  if (dropped && rounding == Rounding::Up && positive)
+    ++value;
+  if (dropped && rounding == Rounding::Down && !positive)
+    --value;
   if (value > kScaledLimit || value < -kScaledLimit)
     return std::nullopt;
-  return static_cast<long long>(negative ? -value : value);
+  return static_cast<long long>(value);
+}
+
+} // namespace
+
+std::optional<long long> scaledTruncated(std::string_view text, int multiplier, int shift) {
+  return scaled(text, multiplier, shift, Rounding::TowardZero);
+}
+
+std::optional<long long> scaledCeiling(std::string_view text, int multiplier, int shift) {
+  return scaled(text, multiplier, shift, Rounding::Up);
+}
+
+std::optional<long long> scaledFloor(std::string_view text, int multiplier, int shift) {
+  return scaled(text, multiplier, shift, Rounding::Down);
 }
 
 namespace {

@@ -36,6 +36,11 @@ std::optional<int> parseWholeNumber(std::string_view text);
 // "-2.5" x 10 exactly -25. Empty when the text is not a number or the result is beyond +-10^15.
 std::optional<long long> scaledTruncated(std::string_view text, int multiplier, int shift = 0);
 
+// The same exact product rounded up (toward plus infinity) or down when it is not whole:
+// "2.55" x 10 gives 26 up and 25 down, "-2.55" x 10 gives -25 up and -26 down.
+std::optional<long long> scaledCeiling(std::string_view text, int multiplier, int shift = 0);
+std::optional<long long> scaledFloor(std::string_view text, int multiplier, int shift = 0);
+
 // The shortest general form with at most `digits` significant digits: trailing zeros and a
 // trailing point dropped, exponent form ("1.23457e+06") when the decimal exponent is below -4 or
 // reaches `digits`. Halves of the last digit round away from zero (1.125 -> "1.13"). Empty for

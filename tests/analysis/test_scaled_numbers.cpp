@@ -45,3 +45,27 @@ INSTANTIATE_TEST_SUITE_P(
         ScaledCase{"1234567890123456789012345678901", 1, 0, std::nullopt}));
 
 } // namespace
+
+namespace {
+
+TEST(ScaledRounding, GoesUpOrDownOnlyWhenDigitsAreCutOff) {
+  struct Case {
+    const char *text;
+    int multiplier, shift;
+    long long up, down;
+  };
+  const Case cases[] = {
+      {"2.55", 10, 0, 26, 25},   {"-2.55", 10, 0, -25, -26}, {"2.5", 10, 0, 25, 25},
+      {"-2.5", 10, 0, -25, -25}, {"0.05", 10, 0, 1, 0},      {"-0.05", 10, 0, 0, -1},
+      {"0.55", 100, 0, 55, 55},  {"1.15", 100, 0, 115, 115}, {"1249", 8, 1, 1000, 999},
+      {"5e-3", 100, 0, 1, 0},    {"0.000", 10, 0, 0, 0},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(analysis::scaledCeiling(c.text, c.multiplier, c.shift), c.up) << c.text;
+    EXPECT_EQ(analysis::scaledFloor(c.text, c.multiplier, c.shift), c.down) << c.text;
+  }
+  EXPECT_FALSE(analysis::scaledCeiling("x", 10));
+  EXPECT_FALSE(analysis::scaledFloor("", 10));
+}
+
+} // namespace
