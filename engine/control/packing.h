@@ -163,6 +163,68 @@ inline int packDigits(int d1, int d2, int d3, int d4) {
          field("digit", d4, 9);
 }
 
+// IVID: vehicle serial of the run x 100 + source node of origin. Only carried, never unpacked
+// (node 100 would carry into the serial digits; the word stays unique all the same).
+inline int packIvid(int serial, int node) {
+  return field("serial", serial, 21474835) * 100 + field("origin", node, 100);
+}
+
+// IVSEN: driver sensitivity in hundredths x 1000 + class field.
+inline int sensitivityHundredths(int ivsen) { return ivsen / 1000; }
+inline int sensitivityClass(int ivsen) { return ivsen % 1000; }
+inline int packIvsen(int hundredths, int cls) {
+  return field("sensitivity", hundredths, 999) * 1000 + field("class", cls, 999);
+}
+
+// IVLEN: sign(a) x (length in 0.1 ft x 1000000 + |a|), a = last acceleration in 0.1 ft/s2.
+// The acceleration is held to +-999 so it never spills into the unused middle digits.
+inline int lengthTenths(int ivlen) { return std::abs(ivlen) / 1000000; }
+inline int lastAccelTenths(int ivlen) {
+  int a = std::abs(ivlen) % 1000;
+  return ivlen < 0 ? -a : a;
+}
+inline int packIvlen(int lengthTenths, int accelTenths) {
+  int a = accelTenths < -999 ? 999 : accelTenths > 999 ? 999 : std::abs(accelTenths);
+  int word = field("length", lengthTenths, 999) * 1000000 + a;
+  return accelTenths < 0 ? -word : word;
+}
+
+// IVTIM: bus line x 10000000 + dwell left s x 100000 + time s (a vehicle other than a bus:
+// its due time only). A negative word marks a record already moved in this step.
+inline int busLine(int ivtim) { return std::abs(ivtim) / 10000000; }
+inline int dwellLeft(int ivtim) { return (std::abs(ivtim) % 10000000) / 100000; }
+inline int timeOf(int ivtim) { return std::abs(ivtim) % 100000; }
+// The time is held below 99999, the value that marks a record the lane walk passes over.
+inline int packIvtim(int line, int dwell, int time) {
+  return field("line", line, 20) * 10000000 + field("dwell", dwell, 99) * 100000 +
+         (time < 0       ? 0
+          : time > 99998 ? 99998
+                         : time);
+}
+inline int movedMark(int ivtim) { return -std::abs(ivtim); }
+
+// ITFREE: link length ft x 10000 + time s at which the vehicle would reach the link end at its
+// desired speed. The time is held to its four digits.
+inline int freeLinkLength(int itfree) { return itfree / 10000; }
+inline int freeArrival(int itfree) { return itfree % 10000; }
+inline int packItfree(int length, int time) {
+  return field("link length", length, 99999) * 10000 + (time < 0 ? 0 : time > 9999 ? 9999 : time);
+}
+
+// TRNPCT: three 3-digit percentages per word. Fields 0..8 are the cumulative percentages of turn
+// types 1..8 (words 1..3), fields 9..15 the percentages of the variants 9..15 (words 4..6).
+inline int turnWord(int fieldIndex) { return fieldIndex / 3 + 1; }
+inline int turnPercent(int word, int fieldIndex) {
+  static constexpr int kDiv[] = {1000000, 1000, 1};
+  return word / kDiv[fieldIndex % 3] % 1000;
+}
+
+// BSLIN1, BSLIN2: four two-digit bus-line IDs, a x 1000000 + b x 10000 + c x 100 + d.
+inline int servedLine(int word, int k) { // k = 1..4
+  static constexpr int kDiv[] = {1000000, 10000, 100, 1};
+  return word / kDiv[k - 1] % 100;
+}
+
 // CHAIN: link ID x 10000 + four lane digits (thousands, hundreds, tens, units).
 inline int chainLink(int entry) { return entry / 10000; }
 inline int chainLaneDigit(int entry, int k) { return digitOf(entry, k); } // k = 1..4

@@ -15,4 +15,8 @@ inline int truncInt(double value) {
 // Rounded the engine's way: add 0.5, then truncate toward zero.
 inline int roundInt(double value) { return truncInt(value + 0.5); }
 
+// A constant of the engine's formulas: a 32-bit real used in double arithmetic, so that
+// truncInt(0.7_f * 10) is 6.
+constexpr double operator""_f(long double value) { return double(float(value)); }
+
 } // namespace drovik
