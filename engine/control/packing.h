@@ -219,12 +219,6 @@ inline int turnPercent(int word, int fieldIndex) {
   return word / kDiv[fieldIndex % 3] % 1000;
 }
 
-// BSLIN1, BSLIN2: four two-digit bus-line IDs, a x 1000000 + b x 10000 + c x 100 + d.
-inline int servedLine(int word, int k) { // k = 1..4
-  static constexpr int kDiv[] = {1000000, 10000, 100, 1};
-  return word / kDiv[k - 1] % 100;
-}
-
 // CHAIN: link ID x 10000 + four lane digits (thousands, hundreds, tens, units).
 inline int chainLink(int entry) { return entry / 10000; }
 inline int chainLaneDigit(int entry, int k) { return digitOf(entry, k); } // k = 1..4
