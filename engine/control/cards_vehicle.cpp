@@ -7,6 +7,7 @@
 #include "control/messages.h"
 #include "control/packing.h"
 #include "control/real_math.h"
+#include "control/units.h"
 
 #include <initializer_list>
 #include <string>
@@ -14,10 +15,6 @@
 namespace drovik {
 
 namespace {
-
-// Metric input (type 1 refuses every other unit code): metres to feet.
-constexpr float kFeetPerMetre = 3.28f;
-constexpr float kTenth = 0.1f;
 
 int D(const EngineState &st, int k) { return st.IDATA(k); }
 
@@ -122,7 +119,7 @@ constexpr int kSearchedLanes = 6; // the motorcycle lane 7 is not searched
 bool laneCarriesTurn(const EngineState &st, int l, int turn) {
   for (int lane = 1; lane <= kSearchedLanes; ++lane)
     for (int k = 1; k <= 4; ++k) {
-      int code = pack::laneMoveCode(st.NODLEG(l, lane), k);
+      int code = pack::movementCode(st.NODLEG(l, lane), k);
       if (code == turn || code == turn + 8)
         return true;
     }
@@ -193,7 +190,7 @@ constexpr float kMetresPerFoot = 0.304878f;
 // A positive PCE field in 0.1 units, checked against its bounds.
 float checkedPce(EngineState &st, int field, float lowest, float most, const char *lowLine,
                  const char *lowCheck, const char *highLine) {
-  float pce = float(field * double(kTenth));
+  float pce = float(tenthsOf(field));
   if (pce < lowest)
     refuse(st, {FreeLine(lowLine).str(), FreeLine(lowCheck).str()});
   if (pce > most)
@@ -320,8 +317,8 @@ void cardType27(EngineState &st) {
   const int l = cardLink(st);
   const int value = checkedValue(st, D(st, 3), 0, 99999, "START-UP VALUE (0.1 s)");
   st.T27FLG(l) = 1;
-  st.T27VAL(l) = float(value * double(kTenth));
-  st.T27DST(l) = float(D(st, 5) * double(kFeetPerMetre));
+  st.T27VAL(l) = float(tenthsOf(value));
+  st.T27DST(l) = float(feetOfMetres(D(st, 5)));
   if (st.T27DST(l) < 70.0f)
     st.T27DST(l) = 70.0f;
 }
@@ -332,7 +329,7 @@ void cardType28(EngineState &st) {
   for (int k = 1; k <= 8; ++k)
     checkedValue(st, D(st, k + 2), 0, 99999, "TYPE 28 VALUE (0.1)");
   for (int k = 1; k <= 8; ++k)
-    st.LVAL28(l, k) = float(D(st, k + 2) * double(kTenth));
+    st.LVAL28(l, k) = float(tenthsOf(D(st, k + 2)));
 }
 
 // Up to three detectors; a present detector must follow a present one.
@@ -343,7 +340,7 @@ void cardType29(EngineState &st) {
   double presence[kDetectors + 1] = {};
   for (int i = 1; i <= kDetectors; ++i) {
     DetectorFields f = detectorFields(st, i);
-    const float lengthM = float(f.lengthTenths * double(kTenth));
+    const float lengthM = float(tenthsOf(f.lengthTenths));
     presence[i] = double(f.type) * lengthM * f.locationMetres;
     if (presence[i] > 1.0) {
       if (i >= 2 && presence[i - 1] <= 1.0)
@@ -358,8 +355,8 @@ void cardType29(EngineState &st) {
       writeLine(st, To::console, FreeLine("       Detector ID:").integer(i).str());
       writeLine(st, To::console, FreeLine("       DATA TYPE 28 for LINK=").integer(l).str());
     }
-    st.DETWRD(l, i) = pack::packDetector(f.type, roundInt(lengthFt),
-                                         roundInt(double(f.locationMetres) * kFeetPerMetre));
+    st.DETWRD(l, i) =
+        pack::packDetector(f.type, roundInt(lengthFt), roundInt(feetOfMetres(f.locationMetres)));
   }
 }
 
@@ -378,8 +375,8 @@ void cardType30(EngineState &st) {
                 FreeLine("       LINK ID is").integer(l).str(),
                 FreeLine("       INPUT is").integer(start).str(),
                 FreeLine("       REVISE TYPE 30 data").str()});
-  const float s = float(start * double(kFeetPerMetre));
-  const float e = float(end * double(kFeetPerMetre));
+  const float s = float(feetOfMetres(start));
+  const float e = float(feetOfMetres(end));
   const int linkFt = pack::linkLength(st.LGEO2(l));
   if (roundInt(s) > linkFt + 1)
     refuseBeyondLink(st, "ERROR: START OF GRADE is downstream of link", l, start,
@@ -398,7 +395,7 @@ void cardType30(EngineState &st) {
                 FreeLine("       INPUT is").integer(start).str(),
                 FreeLine("       REVISE TYPE 30 data").str()});
   st.NGRAD(l) = g;
-  st.GRADE(l, g) = float(D(st, 3) * double(kTenth));
+  st.GRADE(l, g) = float(tenthsOf(D(st, 3)));
   st.GRDBEG(l, g) = s;
   st.GRDEND(l, g) = e;
 }
@@ -434,8 +431,8 @@ void cardType34(EngineState &st) {
   const int k = checkedValue(st, D(st, 3), 1, 5, "WAITING AREA INDEX");
   checkedValue(st, D(st, 4), 0, 99999, "WAITING AREA LENGTH (m)");
   checkedValue(st, D(st, 5), 0, 99999, "WAITING AREA LENGTH (m)");
-  st.MVLEN1(l, k) = float(D(st, 4) * double(kFeetPerMetre));
-  st.MVLEN2(l, k) = float(D(st, 5) * double(kFeetPerMetre));
+  st.MVLEN1(l, k) = float(feetOfMetres(D(st, 4)));
+  st.MVLEN2(l, k) = float(feetOfMetres(D(st, 5)));
 }
 
 void warnDetectorsInPockets(EngineState &st) {

@@ -55,7 +55,7 @@ void checkLaneCodes(EngineState &st) {
   for (int l = 1; l <= st.NLINK; ++l)
     for (int lane = 1; lane <= 7; ++lane)
       for (int k = 1; k <= 4; ++k) {
-        int c = pack::laneMoveCode(st.NODLEG(l, lane), k);
+        int c = pack::movementCode(st.NODLEG(l, lane), k);
         if (c < 0 || c > kMoveCodes)
           refuse(st, {FreeLine("ERROR: MOVEMENT CODE OUT OF RANGE 0-15").str(),
                       FreeLine("       DATA TYPE=")
@@ -77,9 +77,9 @@ std::array<bool, kMoveCodes + 1> laneCodes(EngineState &st, int link) {
       continue;
     bool all = false;
     for (int k = 1; k <= 4; ++k)
-      all = all || pack::laneMoveCode(word, k) == kUTurn;
+      all = all || pack::movementCode(word, k) == kUTurn;
     for (int k = 1; k <= (all ? 7 : 4); ++k)
-      used[std::size_t(all ? k : pack::laneMoveCode(word, k))] = true;
+      used[std::size_t(all ? k : pack::movementCode(word, k))] = true;
   }
   used[0] = false;
   return used;

@@ -90,13 +90,6 @@ inline int packNodleg(int leg, int node) {
   return field("leg", leg, 5) * 1000 + field("node", node, 999);
 }
 
-// NODLEG(L, 1..7): the four two-digit movement codes of a lane,
-//                  a x 1000000 + b x 10000 + c x 100 + d.
-inline int laneMoveCode(int nodleg, int k) { // k = 1..4
-  static constexpr int kDiv[] = {1000000, 10000, 100, 1};
-  return nodleg / kDiv[k - 1] % 100;
-}
-
 // TRNPCT(L, 1..6): three three-digit fields a x 1000000 + b x 1000 + c. Words 1..3 hold the
 // cumulative turning percentages of turn types 1..8 (type t in word (t + 2) / 3, field
 // (t - 1) % 3 + 1; field 3 of word 3 stays 0); words 4..6 the share values of type 26.
