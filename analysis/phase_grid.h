@@ -4,16 +4,14 @@
 // texts the grid holds and the cycle sums written into the cycle edits.
 #pragma once
 
+#include "analysis/intersection.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 namespace analysis {
-
-enum class Intersection { Own = 0, Upstream = 1, Downstream = 2 };
-inline constexpr Intersection kIntersections[] = {Intersection::Own, Intersection::Upstream,
-                                                  Intersection::Downstream};
 
 // The three times of a phase, in the order of the grid's rows.
 enum class TimeRow { Green = 0, Amber = 1, Red = 2 };

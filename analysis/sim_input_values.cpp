@@ -51,22 +51,22 @@ constexpr Range kLaneWidth{15, 50};
 constexpr Range kW90{0, 99};
 constexpr Range kPercent{0, 100};
 constexpr Range kGrade{-100, 100};
-constexpr Range kPhaseCount{1, kMaxPhases};
+constexpr Range kPhaseCount{1, kPhases};
 constexpr Range kOffset{0, 120};
 constexpr Range kGreen{0, 120};     // whole seconds
 constexpr Range kAmberOrRed{0, 10}; // whole seconds
 constexpr Range kDemand{0, 99999};
 
-void convertGrid(Converter &c, const PhaseTimeTexts &texts, int phases, bool withRed,
-                 Intersection intersection, std::array<PhaseTimes, kMaxPhases> &times) {
+void convertGrid(Converter &c, const PhaseGridTexts &texts, int phases, bool withRed,
+                 Intersection intersection, std::array<PhaseTimes, kPhases> &times) {
   for (int p = 0; p < phases; ++p) {
     auto where = [&](SimInputField field) {
       return SimInputRefusal{field, {}, intersection, p + 1};
     };
-    times[p].green = c.integer(texts.green[p], kGreen, where(SimInputField::Green)) * 10;
-    times[p].amber = c.integer(texts.amber[p], kAmberOrRed, where(SimInputField::Amber)) * 10;
+    times[p].green = c.integer(texts[p].green, kGreen, where(SimInputField::Green)) * 10;
+    times[p].amber = c.integer(texts[p].amber, kAmberOrRed, where(SimInputField::Amber)) * 10;
     if (withRed)
-      times[p].red = c.integer(texts.red[p], kAmberOrRed, where(SimInputField::Red)) * 10;
+      times[p].red = c.integer(texts[p].red, kAmberOrRed, where(SimInputField::Red)) * 10;
   }
 }
 
@@ -138,14 +138,16 @@ SimInputConversion convertSimInputs(const SimInputTexts &t, SimCase simCase) {
   if (simCase == SimCase::Isolated) {
     v.grade = c.scaled(t.grade, 10, 0, kGrade, at(F::Grade));
     v.phaseCount = c.integer(t.phaseCount, kPhaseCount, at(F::PhaseCount));
-    convertGrid(c, t.own, v.phaseCount, false, Intersection::Own, v.own);
+    convertGrid(c, t.timing[Intersection::Own], v.phaseCount, false, Intersection::Own, v.own);
   } else {
     v.upPhaseCount = c.integer(t.upPhaseCount, kPhaseCount, at(F::UpPhaseCount));
     v.downPhaseCount = c.integer(t.downPhaseCount, kPhaseCount, at(F::DownPhaseCount));
     v.upOffset = c.integer(t.upOffset, kOffset, at(F::UpOffset));
     v.downOffset = c.integer(t.downOffset, kOffset, at(F::DownOffset));
-    convertGrid(c, t.up, v.upPhaseCount, true, Intersection::Upstream, v.up);
-    convertGrid(c, t.down, v.downPhaseCount, true, Intersection::Downstream, v.down);
+    convertGrid(c, t.timing[Intersection::Upstream], v.upPhaseCount, true, Intersection::Upstream,
+                v.up);
+    convertGrid(c, t.timing[Intersection::Downstream], v.downPhaseCount, true,
+                Intersection::Downstream, v.down);
   }
   v.demand = c.scaled(t.demand, 1, 0, kDemand, at(F::Demand));
   v.reducedDemand = c.scaled(t.demand, 8, 1, kDemand, at(F::Demand));

@@ -1,6 +1,8 @@
 #pragma once
 // The window values that go into the engine's input, and their conversion into card values.
 
+#include "analysis/phase_grid.h"
+
 #include <array>
 #include <optional>
 #include <string>
@@ -9,13 +11,6 @@ namespace analysis {
 
 // The two signalized cases that are simulated (the analysis type of the window).
 enum class SimCase { Isolated = 1, Affected = 2 };
-
-inline constexpr int kMaxPhases = 8;
-
-// The green, amber and red edits of one intersection's signal-timing grid, phases 1 to 8.
-struct PhaseTimeTexts {
-  std::array<std::string, kMaxPhases> green, amber, red;
-};
 
 // The texts of the window's controls that the engine input is written from.
 struct SimInputTexts {
@@ -27,7 +22,7 @@ struct SimInputTexts {
   std::string phaseCount;                               // edt_phaseN (isolated case)
   std::string upPhaseCount, downPhaseCount;             // edt_upphaseN, edt_downphaseN
   std::string upOffset, downOffset;                     // edt_uptimedif, edt_downtimedif, s
-  PhaseTimeTexts own, up, down;                         // the three grids
+  SignalTimingTexts timing;                             // the three grids
   std::string demand;                                   // edt_Q60, veh/h
 };
 
@@ -45,7 +40,7 @@ struct SimInputValues {
   int grade = 0;
   int phaseCount = 0, upPhaseCount = 0, downPhaseCount = 0;
   int upOffset = 0, downOffset = 0;
-  std::array<PhaseTimes, kMaxPhases> own{}, up{}, down{};
+  std::array<PhaseTimes, kPhases> own{}, up{}, down{};
   int demand = 0;        // Q
   int reducedDemand = 0; // Q8 = 80 % of Q
 };
@@ -69,8 +64,6 @@ enum class SimInputField {
   Red,
   Demand,
 };
-
-enum class Intersection { Own, Upstream, Downstream };
 
 struct SimInputRefusal {
   SimInputField field;

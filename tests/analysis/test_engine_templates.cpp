@@ -3,6 +3,7 @@
 #include "analysis/sim_input.h"
 
 #include "control/card_reader.h"
+#include "sim_input_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -253,12 +254,7 @@ TEST_P(ShippedTemplate, WrittenDeckKeepsTheTemplateButTheWindowValues) {
   texts.downPhaseCount = "4";
   texts.upOffset = "10";
   texts.downOffset = "20";
-  for (PhaseTimeTexts *grid : {&texts.own, &texts.up, &texts.down})
-    for (int p = 0; p < kMaxPhases; ++p) {
-      grid->green[p] = "25";
-      grid->amber[p] = "3";
-      grid->red[p] = "2";
-    }
+  analysis::fixture::fillGrids(texts, {"25", "3", "2"});
   texts.demand = "1500";
   const auto conversion = convertSimInputs(texts, GetParam().simCase);
   ASSERT_FALSE(conversion.refusal);

@@ -1,6 +1,7 @@
 #include "analysis/sim_input.h"
 
 #include "control/card_reader.h"
+#include "sim_input_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -14,43 +15,8 @@
 namespace {
 
 using namespace analysis;
+using namespace analysis::fixture;
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path &path, const std::string &text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-// Inputs a window holds after the user set a valid signal timing.
-SimInputTexts validTexts() {
-  SimInputTexts t;
-  t.segmentLength = "700";
-  t.laneWidth = "2.5";
-  t.w90 = "3.05";
-  t.percentLeft = "10";
-  t.percentDirect = "70";
-  t.percentRight = "20";
-  t.grade = "0";
-  t.phaseCount = "2";
-  t.upPhaseCount = "4";
-  t.downPhaseCount = "4";
-  t.upOffset = "0";
-  t.downOffset = "0";
-  for (PhaseTimeTexts *grid : {&t.own, &t.up, &t.down})
-    for (int p = 0; p < kMaxPhases; ++p) {
-      grid->green[p] = "30";
-      grid->amber[p] = "3";
-      grid->red[p] = "2";
-    }
-  t.demand = "1000";
-  return t;
-}
 
 std::string compose(const std::string &deck, SimCase simCase, const SimInputTexts &texts) {
   const auto conversion = convertSimInputs(texts, simCase);
@@ -85,9 +51,7 @@ GoldenCase isolatedGolden() {
   t.percentDirect = "67";
   t.percentRight = "20.5";
   t.grade = "-2.5";
-  t.own.green = {"30", "25"};
-  t.own.amber = {"3", "4"};
-  t.own.red = {"9", "not read"};
+  setPhases(t, Intersection::Own, {{"30", "3", "9"}, {"25", "4", "not read"}});
   t.upOffset = "not read";
   t.demand = "1249";
   return {"isolated", SimCase::Isolated, t};
@@ -106,12 +70,8 @@ GoldenCase affectedGolden() {
   t.downPhaseCount = "3";
   t.upOffset = "15";
   t.downOffset = "120";
-  t.up.green = {"20", "21"};
-  t.up.amber = {"3", "4"};
-  t.up.red = {"2", "0"};
-  t.down.green = {"30", "31", "32"};
-  t.down.amber = {"3", "3", "6"};
-  t.down.red = {"1", "2", "10"};
+  setPhases(t, Intersection::Upstream, {{"20", "3", "2"}, {"21", "4", "0"}});
+  setPhases(t, Intersection::Downstream, {{"30", "3", "1"}, {"31", "3", "2"}, {"32", "6", "10"}});
   t.demand = "800";
   return {"affected", SimCase::Affected, t};
 }
@@ -229,8 +189,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(InputRefusal, ReadsOnlyThePhasesInUseAndNamesTheGridCell) {
   SimInputTexts texts = validTexts();
-  texts.own.green[2] = "121"; // phase 3 of a two-phase plan: not read
-  texts.up.red[2] = "11";
+  texts.timing[Intersection::Own][2].green = "121"; // phase 3 of a two-phase plan: not read
+  texts.timing[Intersection::Upstream][2].red = "11";
   auto conversion = convertSimInputs(texts, SimCase::Isolated);
   EXPECT_FALSE(conversion.refusal);
 
@@ -240,7 +200,7 @@ TEST(InputRefusal, ReadsOnlyThePhasesInUseAndNamesTheGridCell) {
             "輸入值不正確：紅燈時間(上游路口 時相3)「11」，無法執行模擬!");
 
   texts = validTexts();
-  texts.own.amber[1] = "1 1";
+  texts.timing[Intersection::Own][1].amber = "1 1";
   conversion = convertSimInputs(texts, SimCase::Isolated);
   ASSERT_TRUE(conversion.refusal);
   EXPECT_EQ(refusalMessage(*conversion.refusal),
@@ -276,8 +236,8 @@ TEST_P(RoundTrip, EngineReadsTheWindowValues) {
   texts.percentDirect = "75";
   texts.grade = "-3";
   texts.upOffset = "35";
-  texts.own.green[0] = "45";
-  texts.up.red[0] = "4";
+  texts.timing[Intersection::Own][0].green = "45";
+  texts.timing[Intersection::Upstream][0].red = "4";
   texts.demand = "2345";
   const auto komb = lines(compose(GetParam().templateLine + "\n", GetParam().simCase, texts));
   ASSERT_FALSE(komb.empty());

@@ -1,5 +1,7 @@
 #include "analysis/sim_run.h"
 
+#include "sim_input_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,34 +14,8 @@
 namespace {
 
 using namespace analysis;
+using namespace analysis::fixture;
 namespace fs = std::filesystem;
-
-std::string readFile(const fs::path &path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path &path, const std::string &text) {
-  std::ofstream(path, std::ios::binary) << text;
-}
-
-SimInputTexts validTexts() {
-  SimInputTexts t;
-  t.segmentLength = "700";
-  t.laneWidth = "2.5";
-  t.w90 = "3.05";
-  t.percentLeft = "10";
-  t.percentDirect = "70";
-  t.percentRight = "20";
-  t.grade = "0";
-  t.phaseCount = "2";
-  t.own.green = {"30", "30"};
-  t.own.amber = {"3", "3"};
-  t.demand = "1000";
-  return t;
-}
 
 const std::string kSummary =
     "  ****Summary of LINK/LANE Statistics****\n"
