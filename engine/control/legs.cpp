@@ -49,25 +49,6 @@ void setWidth(EngineState &st, int node, int leg, int width) {
   }
 }
 
-// A lane movement code (two digits of NODLEG) must be a movement 1..15 or 0 (none): it indexes
-// the movement tables of every link.
-void checkLaneCodes(EngineState &st) {
-  for (int l = 1; l <= st.NLINK; ++l)
-    for (int lane = 1; lane <= 7; ++lane)
-      for (int k = 1; k <= 4; ++k) {
-        int c = pack::movementCode(st.NODLEG(l, lane), k);
-        if (c < 0 || c > kMoveCodes)
-          refuse(st, {FreeLine("ERROR: MOVEMENT CODE OUT OF RANGE 0-15").str(),
-                      FreeLine("       DATA TYPE=")
-                          .integer(18)
-                          .text("  LINK=")
-                          .integer(l)
-                          .text("  VALUE=")
-                          .integer(c)
-                          .str()});
-      }
-}
-
 // The movement codes of the lanes of entering link `link`, code 8 standing for 1..7.
 std::array<bool, kMoveCodes + 1> laneCodes(EngineState &st, int link) {
   std::array<bool, kMoveCodes + 1> used{};
@@ -149,8 +130,8 @@ void LEGCOD(EngineState &st, int node, int leg) {
                         st.IGOOUT(node, leg, 2)};
   for (int k = 0; k < 4; ++k) {
     int lcode = links[k] != 0 ? st.LCODE(links[k]) : 0;
-    st.LEGWD(2 * k + 1) = pack::carriagewayWidth(lcode);
-    st.LEGWD(2 * k + 2) = pack::uTurnWidth(lcode);
+    st.LEGWD(2 * k + 1) = pack::lcodeHi(lcode);
+    st.LEGWD(2 * k + 2) = pack::lcodeLo(lcode);
   }
 }
 
@@ -171,7 +152,6 @@ void LEGMOV(EngineState &st) {
 }
 
 void LEGSET(EngineState &st) {
-  checkLaneCodes(st);
   for (int n = 1; n <= st.NMAXN; ++n) {
     if (st.NODUSE(n) == 0)
       continue;
@@ -253,7 +233,7 @@ void IGOCHK(EngineState &st, int link) {
   }
   if (int back = st.IGOOUT(node, leg, 1); back > 0) {
     if (link == in1 || link == in2) {
-      int u = pack::uTurnWidth(st.LCODE(link));
+      int u = pack::lcodeLo(st.LCODE(link));
       geo(link, kUTurn) = u > 0 ? pack::packMovgeo(u, st.IXWOUT(back)) : 0;
     } else {
       reportMismatch(st, node, leg, link);

@@ -220,7 +220,7 @@ void MOVTAB(EngineState &st) {
     for (int s = 1; s <= kMoveCodes; ++s) {
       if (s == kUTurn) {
         int back = st.IGOOUT(node, leg, 1);
-        st.MOVTBL(l, s) = back != 0 && pack::uTurnWidth(st.LCODE(l)) > 0 ? back : 0;
+        st.MOVTBL(l, s) = back != 0 && pack::lcodeLo(st.LCODE(l)) > 0 ? back : 0;
         continue;
       }
       const int x = st.LEGRCV(node, leg, s > kUTurn ? s - kUTurn : s);

@@ -79,10 +79,6 @@ inline int packMovementCodes(int c1, int c2, int c3, int c4) {
          field("movement", c3, 99) * 100 + field("movement", c4, 99);
 }
 
-// LCODE: width of the link's lanes ft x 100 + further width that allows a U-turn ft.
-inline int carriagewayWidth(int lcode) { return lcode / 100; }
-inline int uTurnWidth(int lcode) { return lcode % 100; }
-
 // NODLEG(L, 0): leg x 1000 + downstream node.
 inline int nodlegLeg(int word) { return word / 1000; }
 inline int nodlegNode(int word) { return word % 1000; }
@@ -130,12 +126,6 @@ inline int packLancod(int window, int full, int total, int bayStart) {
   return field("window", window, 9) * 1000000 + field("full lanes", full, 9) * 100000 +
          field("total lanes", total, 9) * 10000 + field("left-bay start", bayStart, 9999);
 }
-
-// SIGPLN: phases x 100000 + starting phase x 10000 + offset s x 10 + fixed phase.
-inline int signalPhases(int sigpln) { return sigpln / 100000; }
-inline int startingPhase(int sigpln) { return (sigpln % 100000) / 10000; }
-inline int signalOffset(int sigpln) { return (sigpln % 10000) / 10; }
-inline int fixedPhase(int sigpln) { return sigpln % 10; }
 
 // VEHCOD and BOXCOD: kind x 100000000 + movement x 1000000 + R x 10000 + four low digits.
 inline int vehicleKind(int code) { return std::abs(code) / 100000000; }

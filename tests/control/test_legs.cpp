@@ -107,7 +107,6 @@ class LaneCodes : public Legs, public ::testing::WithParamInterface<LaneCodeCase
 TEST_P(LaneCodes, NeedASecondLeavingLinkForTheLocalLinkCodes) {
   const LaneCodeCase &c = GetParam();
   EngineState &s = st();
-  s.NLINK = 4;
   s.NODUSE(1) = 1;
   s.NLEG(1) = 2;
   s.IGOIN(1, 1, 1) = 1;
@@ -137,14 +136,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // 8 stands for 1..7 and never names the local link.
                       LaneCodeCase{"AllMovements", 8000000, 3, 0, {}},
                       // A movement towards no leg is not checked.
-                      LaneCodeCase{"LocalLeftTowardsNoLeg", 10000000, 3, 0, {}},
-                      LaneCodeCase{"CodeAbove15",
-                                   4000016,
-                                   3,
-                                   4,
-                                   {" ERROR: MOVEMENT CODE OUT OF RANGE 0-15",
-                                    "        DATA TYPE=          18  LINK=           1  "
-                                    "VALUE=          16"}}),
+                      LaneCodeCase{"LocalLeftTowardsNoLeg", 10000000, 3, 0, {}}),
     [](const auto &info) { return std::string(info.param.name); });
 
 TEST_F(Legs, PathsOfTheFourLegNode) {
