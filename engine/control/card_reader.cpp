@@ -116,7 +116,7 @@ CardHandler handlerFor(int type) {
 // to their initial values by INITRN).
 void startReading(EngineState &st) {
   st.MAXLNK = 200;
-  st.IPLAN = 1;
+  st.IPLAN.fill(1);
   st.MRPT = 1;
   st.NLINK = 0;
   st.NBUSL = 0;

@@ -43,7 +43,6 @@ struct RunScalars {
   int NORDER = 0;
   int NBUSL = 0;
   int NPLAN = 0;
-  int IPLAN = 1; // current timing plan
 
   // Random streams of the run.
   int ISEED1 = 0;
@@ -268,6 +267,7 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<int, kPlan> PLNTND{this, "PLNTND"};
   Table<int, kPlan, kNode, kPhase, kLeg, kLegLink> PHMOV{this, "PHMOV"};
   Table<int, kNode> SIGNOD{this, "SIGNOD"};
+  Table<int, kNode> IPLAN{this, "IPLAN", 1}; // timing plan in force at the node
   Table<int, kNode> IPHCUR{this, "IPHCUR"};
   Table<int, kNode> ISTATE{this, "ISTATE"};
   Table<float, kNode> TREM{this, "TREM"};
