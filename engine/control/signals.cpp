@@ -68,11 +68,10 @@ void startSignal(EngineState &st, int node) {
       for (int m = 1; m <= 7; ++m)
         st.GRNFLG(node, leg, k, m) = 0;
   const int start = pack::planStartPhase(word) != 0 ? pack::planStartPhase(word) : 1;
-  int offset = pack::planOffset(word);
-  if (offset < 0)
-    writeLine(st, To::console, FreeLine("ERROR: NEGATIVE OFFSET at NODE=").integer(node).str());
-  // A plan without any time would have no phase to walk back to.
-  if (offset > 0 && CYCLEN(st, node, 1) > 0) {
+  // The signal cards keep the offset within 0..999 s and refuse a plan without time, so the
+  // walk back always ends.
+  const int offset = pack::planOffset(word);
+  if (offset > 0) {
     walkBack(st, node, start, offset);
   } else {
     st.ISTATE(node) = kGreen;
@@ -159,10 +158,6 @@ void planTransition(EngineState &st, int node, int p, double cycle, double nextC
     lead += phaseTime(st, node, j, np) - (j == nextFixed ? st.TRED(node, j, np) : 0.0f);
   const int offset = pack::planOffset(nextWord);
 
-  if (adjustableGreen <= 0.0) { // nothing to stretch: switch at the next cycle start
-    scheduleSwitch(st, node, st.TGSTRT(node) + cycle);
-    return;
-  }
   int k = truncInt(truncInt(earliestEnd - offset + lead) / nextCycle);
   if (offset - lead + k * nextCycle < earliestEnd)
     ++k;
@@ -176,7 +171,9 @@ void planTransition(EngineState &st, int node, int p, double cycle, double nextC
   for (int ph = 1; ph <= phaseCount(st, node, p); ++ph) {
     if (ph == fixed || st.IPHFLG(node, ph, p) == 1)
       continue;
-    const int t = truncInt(10.0 * green * st.TGRN(node, ph, p) / adjustableGreen);
+    // Adjustable phases of no green at all get none; their share goes to the running phase.
+    const int t =
+        adjustableGreen > 0.0 ? truncInt(10.0 * green * st.TGRN(node, ph, p) / adjustableGreen) : 0;
     st.TGRN(node, ph, p) = float(t / 10.0);
     tenths += t;
   }
@@ -259,11 +256,7 @@ void PLNCHG(EngineState &st) {
         return; // one plain switch is scheduled per step
       }
     } else if (nextStart >= st.PLNTND(p) - kTransitionLead) {
-      const double nextCycle = CYCLEN(st, n, np);
-      if (cycle > 0 && nextCycle > 0)
-        planTransition(st, n, p, cycle, nextCycle);
-      else
-        scheduleSwitch(st, n, nextStart);
+      planTransition(st, n, p, cycle, CYCLEN(st, n, np));
     }
   }
 }

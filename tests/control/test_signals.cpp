@@ -137,11 +137,13 @@ TEST_F(Signals, FourPhasesWithAnOffsetOverTwoCycles) {
   EngineState &s = st();
   fourApproaches();
   s.NPLAN = 1;
-  setPlan(1, 1, 4, 1, 15);
-  setPhase(1, 1, 1, 25.0f, 3.0f, 1.0f);
-  setPhase(1, 1, 2, 9.5f, 2.5f, 0.0f);
-  setPhase(1, 1, 3, 20.0f, 3.0f, 2.0f);
-  setPhase(1, 1, 4, 10.0f, 2.5f, 1.5f);
+  for (int node : {1, 2}) { // node 2 runs the same plan but writes no report line
+    setPlan(node, 1, 4, 1, 15);
+    setPhase(node, 1, 1, 25.0f, 3.0f, 1.0f);
+    setPhase(node, 1, 2, 9.5f, 2.5f, 0.0f);
+    setPhase(node, 1, 3, 20.0f, 3.0f, 2.0f);
+    setPhase(node, 1, 4, 10.0f, 2.5f, 1.5f);
+  }
   const int leg[] = {0, 2, 2, 1, 1}; // phases 1, 2 west and east; 3, 4 south and north
   const int code[] = {0, 4600, 2000, 4600, 2000};
   for (int p = 1; p <= 4; ++p) {
@@ -161,7 +163,7 @@ TEST_F(Signals, FourPhasesWithAnOffsetOverTwoCycles) {
       {81, 4, 'G'},  {91, 4, 'Y'},    {93.5, 4, 'R'}, {95, 1, 'G'},   {120, 1, 'Y'}, {123, 1, 'R'},
       {124, 2, 'G'}, {133.5, 2, 'Y'}, {136, 3, 'G'},  {156, 3, 'Y'},  {159, 3, 'R'}, {161, 4, 'G'}};
   checkTimetable(table, 158, servedBy);
-  // Yellow straight to green (no all-red) at node 1 is noted in the report each time.
+  // Yellow straight to green (no all-red) is noted in the report each time, for node 1 only.
   EXPECT_EQ(reportLines(),
             (std::vector<std::string>{" ALLREAD=0 CALL LIGHT", " ALLREAD=0 CALL LIGHT"}));
 }
@@ -282,6 +284,39 @@ TEST_F(Signals, TwoNodesSwitchToTheirNextPlansOnce) {
   EXPECT_EQ(switched[2], 239); // green start at 240
   EXPECT_EQ(s.PLNSWF(1), 0);
   EXPECT_EQ(s.PLNSWF(2), 0);
+}
+
+// Plan 1: phase 1 flagged (20/3/2), phase 2 adjustable without green (0/3/2), cycle 30 s.
+// Plan 2 must start at 7 s (mod 40). From the green at 0: A = 25 + 5 = 30, S = 0 + 30 + 5 =
+// 35, switch at 7 + 40 = 47; E = 47 - 30 = 17 s has no adjustable green to go to, so all of
+// it goes to the running phase 1: 37 s.
+TEST_F(Signals, AStretchWithoutAdjustableGreenGoesToTheRunningPhase) {
+  EngineState &s = st();
+  s.NPLAN = 2;
+  s.PLNTND(1) = 100;
+  s.PLNGMN(1) = 5.0f;
+  setPlan(1, 1, 2, 1, 0);
+  setPhase(1, 1, 1, 20.0f, 3.0f, 2.0f, 1);
+  setPhase(1, 1, 2, 0.0f, 3.0f, 2.0f);
+  setPlan(1, 2, 2, 1, 7);
+  setPhase(1, 2, 1, 20.0f, 3.0f, 2.0f);
+  setPhase(1, 2, 2, 10.0f, 3.0f, 2.0f);
+  s.ISIM = -1;
+  SIGINI(s);
+  int switched = 0;
+  for (s.ISIM = 0; s.ISIM <= 100; ++s.ISIM) {
+    SIGSTP(s);
+    PLNCHG(s);
+    if (s.ISIM == 0) {
+      EXPECT_FLOAT_EQ(s.PLNSWT(1), 47.0f);
+      EXPECT_FLOAT_EQ(s.TGRN(1, 1, 1), 37.0f);
+      EXPECT_FLOAT_EQ(s.TGRN(1, 2, 1), 0.0f);
+    }
+    if (s.IPLAN(1) == 2 && switched == 0)
+      switched = s.ISIM;
+  }
+  EXPECT_EQ(switched, 46);
+  EXPECT_EQ(s.IPLAN(1), 2);
 }
 
 TEST_F(Signals, ANodeWithoutASignalPlanInTheNextTimingPlanKeepsItsOwn) {
