@@ -88,7 +88,7 @@ void TChiForm::FormCreate() {
   WriteReport();
   main_.AddChild(this);
   gbox_anys->hide();
-  PointFilePanelAt(main_.services().paths.DataFolder());
+  PointFilePanelAt(main_.AppDataFilePath(QString()));
 }
 
 void TChiForm::EnableFrameCommands() {

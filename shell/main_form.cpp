@@ -229,7 +229,7 @@ void TMainForm::AskDisplayMode() {
 void TMainForm::LookUpStartFiles() {
   const platform::Paths &paths = services_.paths;
   auto picture = [&](const QString &name) {
-    return paths.FindStartFile(name).isEmpty() ? QString() : paths.AppDataFilePath("Img\\" + name);
+    return paths.FindStartFile(name).isEmpty() ? QString() : AppDataFilePath("Img\\" + name);
   };
   LogoPath = picture("ZEV.gif");
   DriveTimeTablePath = paths.FindStartFile("RQFDriveTime.ini");
@@ -296,6 +296,14 @@ void TMainForm::ChildActivated(QMdiSubWindow *window) {
     mergedMenus_ << menu->menuAction();
   }
   child->FormActivate();
+}
+
+QString TMainForm::AppDataFilePath(const QString &name) const {
+  return services_.paths.AppDataFilePath(name);
+}
+
+platform::RunResult TMainForm::RunAndWait(const QString &program) {
+  return platform::RunAndWait(program, services_.paths.DataFolder(), this);
 }
 
 void TMainForm::FileNew() {

@@ -178,3 +178,22 @@ TEST(WindowCommands, WindowMenuListsTheChildrenAndTilingPlacesThem) {
   EXPECT_EQ(children[0]->geometry().bottom(), children[1]->geometry().bottom());
   EXPECT_EQ(children[0]->geometry().bottom(), main.ClientArea->viewport()->rect().bottom());
 }
+
+TEST(ShellServices, RunTheProgramInTheDataFolder) {
+  DesktopWorld world(TestEdition(false));
+  TMainForm &main = world.Start();
+  EXPECT_EQ(main.AppDataFilePath("kombout.txt"), world.UserDataFolder() + "/QARN/kombout.txt");
+  QDir().mkpath(main.AppDataFilePath(""));
+  const QString program = world.ShareFolder() + "/engine";
+  QFile script(program);
+  script.open(QIODevice::WriteOnly);
+  script.write("#!/bin/sh\necho done > kombout.txt\n");
+  script.close();
+  script.setPermissions(QFile::ReadOwner | QFile::ExeOwner);
+  const platform::RunResult run = main.RunAndWait(program);
+  EXPECT_EQ(run.status, platform::RunResult::Status::Finished);
+  EXPECT_TRUE(QFile::exists(main.AppDataFilePath("kombout.txt")));
+  EXPECT_TRUE(world.dialogs.Events().empty()) << "the service shows no box of its own";
+  EXPECT_EQ(main.RunAndWait(world.ShareFolder() + "/missing").status,
+            platform::RunResult::Status::FailedToStart);
+}
