@@ -5,6 +5,7 @@
 #include "control/legs.h"
 #include "control/line_writer.h"
 #include "control/messages.h"
+#include "control/network_build.h"
 
 #include <string>
 
@@ -241,6 +242,7 @@ void READIN(EngineState &st) {
       break;
     }
   }
+  checkLinkCards(st);
   checkSignalPlans(st);
   LEGMOV(st);
   LEGSET(st);

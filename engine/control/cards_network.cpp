@@ -195,10 +195,15 @@ void cardType17(EngineState &st) {
     refuse(st, {freeLine("RIGHT-Side Bay should be at least 20 m longer"),
                 freeLine("than divided right-side turning lane"),
                 freeLine("Revise Type 17 data for link=", link)});
+  if (std::max({rightM, leftM, pocketM}) > lengthM)
+    refuse(st,
+           {freeLine("ERROR: BAY LONGER THAN LINK=", link), freeLine("       CHECK TYPE 17 data")});
+  // A bay as long as its link rounds to a foot more than the truncated link length: it is kept
+  // within the link, so the lane words never hold a bay that starts before the link.
   const int length = truncInt(feetOfMetres(lengthM));
-  const int right = roundInt(feetOfMetres(rightM));
-  const int left = roundInt(feetOfMetres(leftM));
-  const int pocket = roundInt(feetOfMetres(pocketM));
+  const int right = std::min(roundInt(feetOfMetres(rightM)), length);
+  const int left = std::min(roundInt(feetOfMetres(leftM)), length);
+  const int pocket = std::min(roundInt(feetOfMetres(pocketM)), length);
   if (length > 99999)
     refuse(st, {freeLine("ERROR: Length > 30487 m,Link=", link),
                 freeLine("       Shorten link length(Type 17 data)")});
@@ -217,9 +222,6 @@ void cardType17(EngineState &st) {
   if (pocket > kMaxPocket)
     refuse(st, {freeLine("ERROR: DIVIDED RIGHT-TURN POCKET > 70m"),
                 freeLine("       CHECK TYPE 17 data")});
-  if (std::max({right, left, pocket}) > length)
-    refuse(st,
-           {freeLine("ERROR: BAY LONGER THAN LINK=", link), freeLine("       CHECK TYPE 17 data")});
   const int lgeo1 = pack::packLgeo1(right, pocket);
   checkLaneCount(st, link, pack::fullLanes(st.LGEO3(link)), bayLanes, lgeo1);
   st.LGEO1(link) = lgeo1;

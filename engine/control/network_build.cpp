@@ -154,6 +154,15 @@ void requireNetworkNotBuilt(EngineState &st) {
                 freeLine("       TYPES 4 TO 8 MUST PRECEDE TYPE 15")});
 }
 
+void checkLinkCards(EngineState &st) {
+  for (int link = 1; link <= st.NLINK; ++link)
+    for (int type : {15, 17, 23})
+      if (st.cardSeen(type, link) == 0)
+        refuse(st,
+               {freeLine("ERROR: TYPE " + std::to_string(type) + " data missing for link=", link),
+                freeLine("       EVERY LINK NEEDS TYPE 15, 17 AND 23 data")});
+}
+
 void buildNetwork(EngineState &st) {
   if (st.NPER > kMaxPeriods)
     refuse(st, {freeLine("ERROR: Number of Simulation Period > 90"),

@@ -12,4 +12,7 @@ void buildNetwork(EngineState &st);
 // Refuses a card of types 4 to 8 once the network has been built from them.
 void requireNetworkNotBuilt(EngineState &st);
 
+// At the end of the deck: every link has its lanes (type 15), length (17) and widths (23).
+void checkLinkCards(EngineState &st);
+
 } // namespace drovik
