@@ -11,8 +11,9 @@ constexpr int kTurnTypes = 8;
 constexpr int kFirstVariantField = 9;
 constexpr int kThrough = 4;
 
+// Field f (0-based) of the six share words, three to a word.
 int shareField(const EngineState &st, int link, int field) {
-  return pack::turnPercent(st.TRNPCT(link, pack::turnWord(field)), field);
+  return pack::threeDigitField(st.TRNPCT(link, field / 3 + 1), field % 3 + 1);
 }
 
 int cumulativePercent(const EngineState &st, int link, int turn) {
