@@ -1,5 +1,8 @@
 #include "analysis/chi_form.h"
 
+#include "analysis/capacity.h"
+#include "analysis/report_file.h"
+
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/panel_status_bar.h"
@@ -85,7 +88,7 @@ void TChiForm::FormCreate() {
   WriteReport();
   main_.AddChild(this);
   gbox_anys->hide();
-  PointFilePanelAt(main_.services().paths.DataFolder());
+  PointFilePanelAt(main_.AppDataFilePath(QString()));
 }
 
 void TChiForm::EnableFrameCommands() {
@@ -105,15 +108,30 @@ void TChiForm::EnableFrameCommands() {
     button->setEnabled(true);
 }
 
+void TChiForm::ShowError(const QString &text) {
+  platform::ShowError(main_.services().dialogs, this, text, texts().Get("msg.ErrorCaption"));
+}
+
+// The tables are loaded from the paths the main window found at start; a file that cannot be
+// opened shows its box and the window goes on with a table of zeros.
 void TChiForm::LoadTables() {
-  // The table files are read by the table-file reader, which is not part of the program yet.
+  auto load = [this](analysis::TableFile file, const QString &path, const char *messageKey) {
+    analysis::TableLoad loaded = analysis::LoadTable(file, path.toStdString());
+    if (loaded.status == analysis::TableStatus::Missing)
+      ShowError(texts().Get(messageKey));
+    return std::move(loaded.table);
+  };
+  DriveTimeTable =
+      load(analysis::TableFile::DriveTime, main_.DriveTimeTablePath, "msg.NoDriveTimeTable");
+  LosTable = load(analysis::TableFile::Los, main_.LosTablePath, "msg.NoLosTable");
 }
 
 void TChiForm::FixReportFile() {
   const QTime now = QTime::currentTime();
-  ReportFile = main_.services().paths.ReportFolder() + QString::number(now.second()) +
-               QString::number(now.minute()) + QString::number(now.hour()) + ".htm";
-  QFile(ReportFile).open(QIODevice::WriteOnly | QIODevice::Truncate);
+  const analysis::ReportFileResult page =
+      analysis::CreateReportFile(main_.services().paths.ReportFolder().toStdString(),
+                                 {now.hour(), now.minute(), now.second()});
+  ReportFile = QString::fromStdString(page.path.string());
 }
 
 void TChiForm::CreateQuickMenu() {
@@ -247,7 +265,36 @@ void TChiForm::radgro_analysisClick() {
 }
 
 void TChiForm::ComputeCapacity() {
-  // The capacity comes from the capacity library, which is not part of the program yet.
+  analysis::CapacityInputs in;
+  in.analysisType = radgro_analysis->ItemIndex();
+  in.width = edt_width->text().toStdString();
+  in.grade = edt_grad->text().toStdString();
+  in.q60 = edt_Q60->text().toStdString();
+  in.phf = edt_phf->text().toStdString();
+  in.leftSeparation = Cbo_LSep->currentIndex();
+  in.rightSeparation = Cbo_RSep->currentIndex();
+  // The greens are read only in the types that use them: the grid comes after the first
+  // computation of a new window.
+  if (in.analysisType == analysis::IsolatedSignal) {
+    in.ownCycle = edt_cycle->text().toStdString();
+    in.ownGreen2 = GreenText(analysis::Intersection::Own, 1).toStdString();
+  } else if (in.analysisType == analysis::AffectedSignal) {
+    in.downCycle = edt_downcycle->text().toStdString();
+    in.downGreen3 = GreenText(analysis::Intersection::Downstream, 2).toStdString();
+    in.downGreen4 = GreenText(analysis::Intersection::Downstream, 3).toStdString();
+  }
+  const analysis::CapacityResult result = analysis::ComputeCapacity(in);
+  if (!result.ok()) {
+    ShowError(QString::fromStdString(result.error));
+    return;
+  }
+  const analysis::CapacityTexts &out = result.texts;
+  lab_L->setText(QString::fromStdString(out.L));
+  lab_R->setText(QString::fromStdString(out.R));
+  lab_W90->setText(QString::fromStdString(out.W90));
+  lab_cu1->setText(QString::fromStdString(out.capacity));
+  if (out.q15)
+    lab_Q15->setText(QString::fromStdString(*out.q15));
 }
 
 void TChiForm::WriteReport() {

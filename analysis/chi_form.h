@@ -2,11 +2,15 @@
 // The operational analysis window: one project of a motorcycle lane, its inputs, its capacity and
 // its report, as a child of the main window. Its values live in its controls' texts.
 
+#include "analysis/phase_grid.h"
 #include "shell/mdi_child.h"
 
 #include <QWidget>
 
+#include "analysis/table_files.h"
+
 #include <array>
+#include <optional>
 
 class QAction;
 class QComboBox;
@@ -69,7 +73,9 @@ public:
   QString PromptName;
   QString ReportFile;
   bool AutoMode = true;
-  std::array<QWidget *, 144> PhaseControls{};
+  std::array<QWidget *, analysis::kPhaseControls> PhaseControls{};
+  // The tables of the window, loaded at creation; no computation reads them.
+  std::optional<analysis::Table> DriveTimeTable, LosTable;
 
   // Controls.
   QSplitter *split_main;
@@ -147,7 +153,10 @@ private:
   void SetTypeControls(int type);
   void WatchChanges();
   void ApplyEditMenuRule(QLineEdit *edit);
-  void LayoutGrid(int base, int n);
+  QGroupBox *GridBox(analysis::Intersection at) const;
+  void LayoutGrid(analysis::Intersection at, int n);
+  QString GreenText(analysis::Intersection at, int phase) const;
+  void ShowError(const QString &text);
   bool HasUnsavedChanges() const;
 
   TMainForm &main_;

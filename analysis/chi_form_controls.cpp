@@ -75,8 +75,7 @@ void TChiForm::BuildForm() {
   CppWeb->setObjectName("CppWeb");
   split_main->addWidget(sbox_main);
   split_main->addWidget(CppWeb);
-  split_main->setStretchFactor(0, 3);
-  split_main->setStretchFactor(1, 2);
+  split_main->setSizes({3000, 2000});
 
   child_SBar = Named(new platform::PanelStatusBar({600, 0}, this), "child_SBar");
   child_SBar->SetPanelAlignment(1, Qt::AlignRight);
@@ -111,6 +110,9 @@ QWidget *TChiForm::BuildLeftColumn() {
   files->addWidget(FileListBox1);
   files->addWidget(FilterComboBox1);
   layout->addWidget(panel_file, 1);
+  // The folders load in the background; the current folder is shown once its branch is there.
+  connect(FolderModel, &QFileSystemModel::directoryLoaded, this,
+          [this] { DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex()); });
   connect(DirectoryListBox1, &QTreeView::clicked, this,
           [this](const QModelIndex &index) { PointFilePanelAt(FolderModel->filePath(index)); });
   connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] {

@@ -1,114 +1,122 @@
-// The signal-timing grids of the operational window: for each intersection eight phases of a
-// green, an amber and a red time with their " G ", " Y ", " R " labels.
+// The signal-timing grids of the operational window as widgets: for each intersection eight
+// phases of a green, an amber and a red time with their " G ", " Y ", " R " labels. Where each
+// control sits and how a layout looks come from the grid library.
 #include "analysis/chi_form.h"
 
-#include "shell/edition.h"
-#include "shell/main_form.h"
+#include "analysis/phase_grid.h"
+#include "analysis/phase_layout.h"
 
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
+using analysis::Intersection;
+using analysis::TimeRow;
+
 namespace {
 
-constexpr int kUpstream = 48;
-constexpr int kDownstream = 96;
-constexpr int kRows = 6;
+constexpr int kHeadingLefts[] = {32, 120, 200, 288};
 
-struct RowLook {
-  const char *text;    // label caption, or the edit's text at creation
-  const char *hintKey; // edits only
-  const char *colour;  // edits only
-  int maxLength;
-  bool enabledAtStart;
-};
+QString Colour(std::uint32_t rgb) { return QString("#%1").arg(rgb, 6, 16, QChar(u'0')); }
 
-// Rows 0-2 are the edits, rows 3-5 their labels.
-const RowLook kRowLook[kRows] = {
-    {"0", "msg.GreenHint", "#88ff88", 3, false}, {"0", "msg.AmberHint", "#ffff80", 2, false},
-    {"0", "msg.RedHint", "#ffd9d9", 2, true},    {" G ", nullptr, nullptr, 0, false},
-    {" Y ", nullptr, nullptr, 0, false},         {" R ", nullptr, nullptr, 0, true}};
-
-QPoint LabelPosition(int row, int phase) {
-  const int top = (phase < 4 ? 65 : 180) + (row - 3) * 24;
-  return {(phase % 4) * 84 + 10, top};
+void SetEditColour(QWidget *edit, const QString &colour) {
+  edit->setStyleSheet(QString("background-color: %1").arg(colour));
 }
 
-void Colour(QWidget *edit, const char *colour) {
-  edit->setStyleSheet(QString("background-color: %1").arg(colour));
+void Place(QWidget *control, const analysis::GridControlSettings &s) {
+  control->setGeometry(s.left, s.top, s.width, s.height);
+  control->setEnabled(s.enabledAtCreation);
+  if (s.fontHeight > 0) {
+    QFont font = control->font();
+    font.setPixelSize(s.fontHeight);
+    control->setFont(font);
+  }
 }
 
 } // namespace
 
+QGroupBox *TChiForm::GridBox(Intersection at) const {
+  switch (at) {
+  case Intersection::Upstream:
+    return gbox_upphase;
+  case Intersection::Downstream:
+    return gbox_downphase;
+  case Intersection::Own:
+    break;
+  }
+  return gbox_phase;
+}
+
 void TChiForm::CreatePhaseGrid() {
-  QGroupBox *boxes[] = {gbox_phase, gbox_upphase, gbox_downphase};
-  const QString prefix[] = {"", "up", "down"};
-  for (int b = 0; b < 3; ++b) {
-    for (int phase = 0; phase < 8; ++phase) {
-      auto *heading = new QLabel(QString::fromUtf8("Φ%1").arg(phase + 1), boxes[b]);
+  const QString headingPrefix[] = {"lab_p", "lab_upp", "lab_downp"};
+  for (Intersection at : analysis::kIntersections) {
+    QGroupBox *box = GridBox(at);
+    for (int phase = 0; phase < analysis::kPhases; ++phase) {
+      auto *heading = new QLabel(QString::fromUtf8("Φ%1").arg(phase + 1), box);
       if (phase >= 4)
-        heading->setObjectName(QString("lab_%1p%2").arg(prefix[b]).arg(phase + 1));
-      heading->setGeometry(32 + (phase % 4) * 88, phase < 4 ? 32 : 148, 32, 21);
+        heading->setObjectName(headingPrefix[static_cast<int>(at)] + QString::number(phase + 1));
+      heading->setGeometry(kHeadingLefts[phase % 4], phase < 4 ? 32 : 148, 32, 21);
       heading->setAlignment(Qt::AlignCenter);
       heading->setStyleSheet("color: #004080; font-weight: bold");
     }
-  }
-  for (int row : {3, 0, 4, 1, 5, 2}) {
-    for (int b = 0; b < 3; ++b) {
-      for (int phase = 0; phase < 8; ++phase) {
-        const RowLook &look = kRowLook[row];
-        const QPoint label = LabelPosition(row < 3 ? row + 3 : row, phase);
-        QWidget *control;
-        if (row >= 3) {
-          control = new QLabel(look.text, boxes[b]);
-          control->setGeometry(label.x(), label.y(), 25, 21);
-        } else {
-          auto *edit = new QLineEdit(look.text, boxes[b]);
-          edit->setMaxLength(look.maxLength);
-          edit->setToolTip(texts().Get(look.hintKey));
-          Colour(edit, look.colour);
-          edit->setGeometry(label.x() + 20, label.y(), 49, 21);
-          control = edit;
-        }
-        control->setEnabled(look.enabledAtStart);
-        control->setProperty("phase", phase);
-        PhaseControls[b * kUpstream + row * 8 + phase] = control;
+    for (TimeRow row : analysis::kTimeRows) {
+      for (int phase = 0; phase < analysis::kPhases; ++phase) {
+        const analysis::GridControlSettings s = analysis::gridLabelSettings(row, phase);
+        auto *label = new QLabel(QString::fromUtf8(s.text), box);
+        Place(label, s);
+        PhaseControls[analysis::PhaseLabelIndex(at, row, phase)] = label;
+      }
+      for (int phase = 0; phase < analysis::kPhases; ++phase) {
+        const analysis::GridControlSettings s = analysis::gridEditSettings(row, phase);
+        auto *edit = new QLineEdit(QString::fromUtf8(s.text), box);
+        edit->setMaxLength(s.maxLength);
+        edit->setToolTip(QString::fromUtf8(s.hint));
+        SetEditColour(edit, Colour(analysis::activeEditRgb(row)));
+        Place(edit, s);
+        PhaseControls[analysis::PhaseEditIndex(at, row, phase)] = edit;
       }
     }
   }
 }
 
-// n phases are active: phases 5 to 8 are shown only when n reaches 5; the active phases are
-// enabled and coloured, the others disabled and grey. Texts stay.
-void TChiForm::LayoutGrid(int base, int n) {
-  QGroupBox *box = base == 0 ? gbox_phase : base == kUpstream ? gbox_upphase : gbox_downphase;
+void TChiForm::LayoutGrid(Intersection at, int n) {
+  const analysis::PhaseLayout layout = analysis::phaseLayout(at, n);
+  QGroupBox *box = GridBox(at);
   for (QLabel *heading : box->findChildren<QLabel *>(QString(), Qt::FindDirectChildrenOnly))
     if (!heading->objectName().isEmpty())
-      heading->setVisible(n >= 5);
-  for (int phase = 0; phase < 8; ++phase) {
-    const bool active = phase < n;
-    for (int row = 0; row < kRows; ++row) {
-      QWidget *control = PhaseControls[base + row * 8 + phase];
-      if (phase >= 4)
-        control->setVisible(n >= 5);
-      control->setEnabled(active);
-      if (row < 3)
-        Colour(control, active ? kRowLook[row].colour : "palette(button)");
+      heading->setVisible(layout.laterPhasesShown);
+  for (int phase = 0; phase < analysis::kPhases; ++phase) {
+    const bool active = layout.active[phase];
+    for (TimeRow row : analysis::kTimeRows) {
+      QWidget *edit = PhaseControls[analysis::PhaseEditIndex(at, row, phase)];
+      QWidget *label = PhaseControls[analysis::PhaseLabelIndex(at, row, phase)];
+      for (QWidget *control : {edit, label}) {
+        if (phase >= 4)
+          control->setVisible(layout.laterPhasesShown);
+        control->setEnabled(active);
+      }
+      SetEditColour(edit, active ? Colour(analysis::activeEditRgb(row)) : "palette(button)");
     }
   }
-  box->setFixedHeight(180 + (n / 5) * 80);
+  box->setFixedHeight(layout.gridBoxHeight);
 }
 
-void TChiForm::LayoutPhases(int n) { LayoutGrid(0, n); }
-void TChiForm::LayoutUpPhases(int n) { LayoutGrid(kUpstream, n); }
-void TChiForm::LayoutDownPhases(int n) { LayoutGrid(kDownstream, n); }
+void TChiForm::LayoutPhases(int n) { LayoutGrid(Intersection::Own, n); }
+void TChiForm::LayoutUpPhases(int n) { LayoutGrid(Intersection::Upstream, n); }
+void TChiForm::LayoutDownPhases(int n) { LayoutGrid(Intersection::Downstream, n); }
 
 void TChiForm::DisablePhaseGrid() {
-  for (int i = 0; i < kUpstream; ++i)
+  for (int i = 0; i < analysis::kControlsPerGrid; ++i)
     PhaseControls[i]->setEnabled(false);
 }
 
 void TChiForm::EnablePhaseGrid() {
-  for (int i = 0; i < kUpstream; ++i)
+  for (int i = 0; i < analysis::kControlsPerGrid; ++i)
     PhaseControls[i]->setEnabled(true);
+}
+
+QString TChiForm::GreenText(Intersection at, int phase) const {
+  return static_cast<QLineEdit *>(
+             PhaseControls[analysis::PhaseEditIndex(at, TimeRow::Green, phase)])
+      ->text();
 }

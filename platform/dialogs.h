@@ -53,7 +53,11 @@ public:
   void Script(Answer answer) { script_.push_back(answer); }
   const std::vector<Event> &Events() const { return events_; }
   std::vector<Event> Boxes() const;
-  void Clear() { events_.clear(); }
+  // Forgets what was shown and what was left unanswered in the script.
+  void Clear() {
+    events_.clear();
+    script_.clear();
+  }
 
   Answer MessageBox(QWidget *parent, const QString &text, const QString &caption, Icon icon,
                     Buttons buttons) override;

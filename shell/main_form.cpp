@@ -5,6 +5,7 @@
 #include "platform/panel_status_bar.h"
 #include "shell/edition.h"
 #include "shell/mdi_child.h"
+#include "shell/toolbar_glyphs.h"
 #include "texts/apply_texts.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QPainter>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -38,20 +38,6 @@ QAction *AddLine(QMenu *menu, QObject *owner, const char *name) {
   line->setParent(owner);
   line->setObjectName(name);
   return line;
-}
-
-// A toolbar glyph of one or two characters, for commands the style has no picture for.
-QIcon Glyph(const QString &text) {
-  QPixmap pixmap(20, 20);
-  pixmap.fill(Qt::transparent);
-  QPainter painter(&pixmap);
-  QFont font = painter.font();
-  font.setPixelSize(text.size() > 1 ? 10 : 15);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(QColor(0, 64, 128));
-  painter.drawText(pixmap.rect(), Qt::AlignCenter, text);
-  return QIcon(pixmap);
 }
 
 void Show(QAction *action, bool on) {
@@ -175,15 +161,15 @@ void TMainForm::BuildToolbar() {
   sbtn_new = AddSpeedButton("sbtn_new", s->standardIcon(QStyle::SP_FileIcon));
   sbtn_open = AddSpeedButton("sbtn_open", s->standardIcon(QStyle::SP_DirOpenIcon));
   sbtn_save = AddSpeedButton("sbtn_save", s->standardIcon(QStyle::SP_DialogSaveButton));
-  sbtn_cut = AddSpeedButton("sbtn_cut", Glyph(QStringLiteral("✂")));
-  sbtn_copy = AddSpeedButton("sbtn_copy", Glyph(QStringLiteral("⧉")));
-  sbtn_paste = AddSpeedButton("sbtn_paste", Glyph(QStringLiteral("📋")));
-  sbtn_title = AddSpeedButton("sbtn_title", Glyph(QStringLiteral("▥")));
-  sbtn_caste = AddSpeedButton("sbtn_caste", Glyph(QStringLiteral("❐")));
-  sbtn_arrange = AddSpeedButton("sbtn_arrange", Glyph(QStringLiteral("▭")));
-  sbtn_print = AddSpeedButton("sbtn_print", Glyph(QStringLiteral("⎙")));
+  sbtn_cut = AddSpeedButton("sbtn_cut", glyphs::Cut());
+  sbtn_copy = AddSpeedButton("sbtn_copy", glyphs::Copy());
+  sbtn_paste = AddSpeedButton("sbtn_paste", glyphs::Paste());
+  sbtn_title = AddSpeedButton("sbtn_title", glyphs::TileVertically());
+  sbtn_caste = AddSpeedButton("sbtn_caste", glyphs::Cascade());
+  sbtn_arrange = AddSpeedButton("sbtn_arrange", glyphs::Arrange());
+  sbtn_print = AddSpeedButton("sbtn_print", glyphs::Print());
   sbtn_vbw = AddSpeedButton("sbtn_vbw", s->standardIcon(QStyle::SP_ComputerIcon));
-  sbtn_undo = AddSpeedButton("sbtn_undo", Glyph(QStringLiteral("↶")));
+  sbtn_undo = AddSpeedButton("sbtn_undo", glyphs::Undo());
   sbtn_ff = AddSpeedButton("sbtn_ff", s->standardIcon(QStyle::SP_ArrowForward));
   sbtn_bb = AddSpeedButton("sbtn_bb", s->standardIcon(QStyle::SP_ArrowBack));
   sbtn_stop = AddSpeedButton("sbtn_stop", s->standardIcon(QStyle::SP_BrowserStop));
@@ -243,7 +229,7 @@ void TMainForm::AskDisplayMode() {
 void TMainForm::LookUpStartFiles() {
   const platform::Paths &paths = services_.paths;
   auto picture = [&](const QString &name) {
-    return paths.FindStartFile(name).isEmpty() ? QString() : paths.AppDataFilePath("Img\\" + name);
+    return paths.FindStartFile(name).isEmpty() ? QString() : AppDataFilePath("Img\\" + name);
   };
   LogoPath = picture("ZEV.gif");
   DriveTimeTablePath = paths.FindStartFile("RQFDriveTime.ini");
@@ -310,6 +296,14 @@ void TMainForm::ChildActivated(QMdiSubWindow *window) {
     mergedMenus_ << menu->menuAction();
   }
   child->FormActivate();
+}
+
+QString TMainForm::AppDataFilePath(const QString &name) const {
+  return services_.paths.AppDataFilePath(name);
+}
+
+platform::RunResult TMainForm::RunAndWait(const QString &program) {
+  return platform::RunAndWait(program, services_.paths.DataFolder(), this);
 }
 
 void TMainForm::FileNew() {

@@ -2,6 +2,7 @@
 // The main window: a multiple-document frame that owns the analysis windows, carries the menus,
 // the toolbar and the status line, and keeps the values the other windows read from it.
 
+#include "platform/run_and_wait.h"
 #include "shell/services.h"
 
 #include <QMainWindow>
@@ -36,6 +37,11 @@ public:
   // The open child windows; a child that is closing still counts until it is gone.
   QList<QMdiSubWindow *> Children() const;
   QWidget *ActiveChild() const;
+
+  // Shell services: a path in the data folder, and a program run in the data folder while the
+  // windows wait.
+  QString AppDataFilePath(const QString &name) const;
+  platform::RunResult RunAndWait(const QString &program);
 
   // Commands.
   void FileNew();

@@ -9,6 +9,8 @@
 #include "shell/edition.h"
 #include "shell/main_form.h"
 
+#include <QScreen>
+
 int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
   platform::Application app(argc, argv);
   const Edition edition = makeEdition();
@@ -38,6 +40,9 @@ int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
     main.raise();
     main.activateWindow();
   });
+  // Without a window manager a maximised window keeps its size; fill the screen in any case.
+  if (const QScreen *screen = main.screen())
+    main.setGeometry(screen->availableGeometry());
   main.showMaximized();
   return app.exec();
 }

@@ -359,6 +359,7 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<int, kBusLine> LNPERC{this, "LNPERC"};
   Table<float, kBusLine> LNFRST{this, "LNFRST"};
   Table<float, kBusLine> TNXBUS{this, "TNXBUS"};
+  Table<int, kBusLine> LNRPOS{this, "LNRPOS"}; // route position of the bus being routed
   Table<int, kLink, kStop> BSTOP{this, "BSTOP"};
   Table<int, kLink, kStop> BSKIND{this, "BSKIND"};
   Table<int, kLink, kStop> BSLIN1{this, "BSLIN1"};
@@ -378,6 +379,7 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<int, kLink, kStop, kBerth> BRPOS{this, "BRPOS"};
   Table<int, kLink, kStop, kBerth> BRDWL{this, "BRDWL"};
   Table<int, kLink, kStop, kBerth> BRFLG{this, "BRFLG"};
+  Table<int, kLink, kStop, kBerth> BRID{this, "BRID"}; // the bus's IVID, kept while it is berthed
 
   // --- Statistics per link and lane ---------------------------------------------------------
   Table<int, kLink, kLane> NDEP{this, "NDEP"};

@@ -167,7 +167,7 @@ inline int lastAccelTenths(int ivlen) {
   return ivlen < 0 ? -a : a;
 }
 inline int packIvlen(int lengthTenths, int accelTenths) {
-  int a = accelTenths < -999 ? 999 : accelTenths > 999 ? 999 : std::abs(accelTenths);
+  int a = std::min(std::abs(accelTenths), 999);
   int word = field("length", lengthTenths, 999) * 1000000 + a;
   return accelTenths < 0 ? -word : word;
 }
@@ -180,9 +180,7 @@ inline int timeOf(int ivtim) { return std::abs(ivtim) % 100000; }
 // The time is held below 99999, the value that marks a record the lane walk passes over.
 inline int packIvtim(int line, int dwell, int time) {
   return field("line", line, 20) * 10000000 + field("dwell", dwell, 99) * 100000 +
-         (time < 0       ? 0
-          : time > 99998 ? 99998
-                         : time);
+         std::clamp(time, 0, 99998);
 }
 inline int movedMark(int ivtim) { return -std::abs(ivtim); }
 
@@ -191,15 +189,7 @@ inline int movedMark(int ivtim) { return -std::abs(ivtim); }
 inline int freeLinkLength(int itfree) { return itfree / 10000; }
 inline int freeArrival(int itfree) { return itfree % 10000; }
 inline int packItfree(int length, int time) {
-  return field("link length", length, 99999) * 10000 + (time < 0 ? 0 : time > 9999 ? 9999 : time);
-}
-
-// TRNPCT: three 3-digit percentages per word. Fields 0..8 are the cumulative percentages of turn
-// types 1..8 (words 1..3), fields 9..15 the percentages of the variants 9..15 (words 4..6).
-inline int turnWord(int fieldIndex) { return fieldIndex / 3 + 1; }
-inline int turnPercent(int word, int fieldIndex) {
-  static constexpr int kDiv[] = {1000000, 1000, 1};
-  return word / kDiv[fieldIndex % 3] % 1000;
+  return field("link length", length, 99999) * 10000 + std::clamp(time, 0, 9999);
 }
 
 // CHAIN: link ID x 10000 + four lane digits (thousands, hundreds, tens, units).

@@ -20,6 +20,7 @@ Edition TestEdition(bool english) { return english ? MakeEnglishEdition() : Make
 DesktopWorld::DesktopWorld(Edition e) : edition(std::move(e)) {
   for (const QString &folder : {StartFolder(), ShareFolder(), UserDataFolder(), ReportRoot()})
     QDir().mkpath(folder);
+  ShipStartFiles();
 }
 
 platform::Paths DesktopWorld::MakePaths() const {
@@ -33,6 +34,10 @@ void DesktopWorld::ShipStartFiles() {
     file.open(QIODevice::WriteOnly);
     file.write("0 0 0\n");
   }
+}
+
+void DesktopWorld::RemoveStartFile(const QString &name) {
+  QFile::remove(StartFolder() + "/" + name);
 }
 
 TMainForm &DesktopWorld::Start() {

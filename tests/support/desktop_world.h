@@ -43,8 +43,9 @@ public:
   QString ReportRoot() const { return home_.path() + "/cache"; }
   platform::Paths MakePaths() const;
 
-  // Puts the shipped table files and pictures into the start folder.
+  // Puts table files and pictures into the start folder, as a new world has them.
   void ShipStartFiles();
+  void RemoveStartFile(const QString &name);
 
   TMainForm &Start();
   TMainForm &main() { return *main_; }

@@ -1,0 +1,53 @@
+#include "platform/application.h"
+#include "platform/dialogs.h"
+#include "platform/help.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+TEST(HelpPages, NamesAPagePerRequest) {
+  platform::ScriptedDialogs dialogs;
+  const platform::HelpPages help(dialogs, "/help", "none", "Help");
+  using Command = platform::Help::Command;
+  EXPECT_EQ(help.PageFor(Command::Contents, 0), "/help/index.html");
+  EXPECT_EQ(help.PageFor(Command::Index, 0), "/help/search.html");
+  EXPECT_EQ(help.PageFor(Command::Context, 10014), "/help/topic-10014.html");
+}
+
+TEST(HelpPages, WithoutHelpOneBoxSaysSo) {
+  QTemporaryDir empty;
+  platform::ScriptedDialogs dialogs;
+  platform::HelpPages help(dialogs, empty.path(), QString::fromUtf8("本程式未附說明檔。"),
+                           QString::fromUtf8("說明"));
+  help.Show(platform::Help::Command::Context, 10071);
+  const auto boxes = dialogs.Boxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, QString::fromUtf8("本程式未附說明檔。"));
+  EXPECT_EQ(boxes[0].buttons, platform::Buttons::Ok);
+}
+
+namespace {
+
+class Throwing : public QObject {
+public:
+  bool event(QEvent *) override { throw std::runtime_error("division by zero"); }
+};
+
+} // namespace
+
+TEST(Application, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
+  auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  platform::ScriptedDialogs dialogs;
+  app->SetErrorReporting(&dialogs, QString::fromUtf8("錯誤訊息視窗"));
+  Throwing target;
+  QEvent event(QEvent::User);
+  EXPECT_FALSE(QCoreApplication::sendEvent(&target, &event));
+  app->SetErrorReporting(nullptr, QString());
+  ASSERT_EQ(dialogs.Events().size(), 2u);
+  EXPECT_EQ(dialogs.Events()[0].kind, platform::ScriptedDialogs::Event::BeepSound);
+  EXPECT_EQ(dialogs.Events()[1].text, "division by zero");
+  EXPECT_EQ(dialogs.Events()[1].caption, QString::fromUtf8("錯誤訊息視窗"));
+}

@@ -1,0 +1,122 @@
+#include "platform/paths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+namespace {
+
+void Touch(const QString &path) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  file.open(QIODevice::WriteOnly);
+  file.write("x");
+}
+
+platform::Paths PathsIn(const QTemporaryDir &home) {
+  return platform::Paths(home.path() + "/data", home.path() + "/cache/motorcycle",
+                         {home.path() + "/start", home.path() + "/share"}, home.path() + "/share");
+}
+
+} // namespace
+
+TEST(AppDataFilePath, JoinsTheDataFolderAndTheName) {
+  const platform::Paths paths("/home/u/.local/share", "/c", {}, "/s");
+  const QString name150 = QString(150, u'n');
+  const QString longBase = "/" + QString(300, u'b');
+  struct Case {
+    QString name, expected;
+  } cases[] = {
+      {"", "/home/u/.local/share/QARN/"},
+      {"kombout.txt", "/home/u/.local/share/QARN/kombout.txt"},
+      {"Img\\ZEV.gif", "/home/u/.local/share/QARN/Img/ZEV.gif"},
+      {name150, "/home/u/.local/share/QARN/" + QString(100, u'n')},
+      {QString(99, u'n') + QString::fromUtf8("機車"),
+       "/home/u/.local/share/QARN/" + QString(99, u'n') + QString::fromUtf8("機")},
+      {QString(99, u'n') + QString::fromUtf8("😀x"),
+       "/home/u/.local/share/QARN/" + QString(99, u'n') + QString::fromUtf8("😀")},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(paths.AppDataFilePath(c.name), c.expected) << c.name.toStdString();
+  EXPECT_EQ(platform::Paths(longBase, "/c", {}, "/s").AppDataFilePath("a.txt"),
+            longBase + "/QARN/a.txt")
+      << "a long base path is kept whole";
+  EXPECT_EQ(paths.DataFolder(), "/home/u/.local/share/QARN/");
+}
+
+TEST(PrivateReportFolder, IsCreatedPrivateWhenMissing) {
+  struct Case {
+    bool rootExists;
+  } cases[] = {{false}, {true}};
+  for (const Case &c : cases) {
+    QTemporaryDir home;
+    const platform::Paths paths = PathsIn(home);
+    if (c.rootExists)
+      QDir().mkpath(home.path() + "/cache/motorcycle/VELDR Temp");
+    paths.PrepareReportFolder();
+    EXPECT_EQ(paths.ReportFolder(), home.path() + "/cache/motorcycle/VELDR Temp/F_temp/");
+    QFileInfo folder(paths.ReportFolder());
+    ASSERT_TRUE(folder.isDir());
+    struct stat st {};
+    ASSERT_EQ(stat(paths.ReportFolder().toLocal8Bit().constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0700u);
+  }
+}
+
+TEST(PrivateReportFolder, EmptyingRemovesFilesAndLinksOnly) {
+  QTemporaryDir home;
+  const platform::Paths paths = PathsIn(home);
+  paths.PrepareReportFolder();
+  const QString reports = paths.ReportFolder();
+  const QString outside = home.path() + "/outside.txt";
+  const QString outsideFolder = home.path() + "/outside";
+  Touch(outside);
+  Touch(outsideFolder + "/keep.txt");
+  Touch(reports + "7510.htm");
+  Touch(reports + ".hidden");
+  Touch(reports + "sub/inner.htm");
+  QFile::link(outside, reports + "link.htm");
+  QFile::link(outsideFolder, reports + "folderlink");
+  QFile::link(home.path() + "/nowhere", reports + "dangling");
+  paths.PrepareReportFolder();
+  QDir dir(reports);
+  EXPECT_EQ(dir.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+            QStringList{"sub"});
+  EXPECT_TRUE(QFile::exists(reports + "sub/inner.htm")) << "subfolders are left alone";
+  EXPECT_TRUE(QFile::exists(outside)) << "a link's target survives";
+  EXPECT_TRUE(QFile::exists(outsideFolder + "/keep.txt")) << "a linked folder is not entered";
+}
+
+TEST(StartFiles, AreLookedUpInTheStartFoldersInOrder) {
+  QTemporaryDir home;
+  const platform::Paths paths = PathsIn(home);
+  Touch(home.path() + "/start/RQFlos.ini");
+  Touch(home.path() + "/share/RQFlos.ini");
+  Touch(home.path() + "/share/RQFfg.ini");
+  QDir().mkpath(home.path() + "/start/RQFsf.ini");
+  EXPECT_EQ(paths.FindStartFile("RQFlos.ini"), home.path() + "/start/RQFlos.ini");
+  EXPECT_EQ(paths.FindStartFile("RQFfg.ini"), home.path() + "/share/RQFfg.ini");
+  EXPECT_EQ(paths.FindStartFile("RQFsf.ini"), "") << "a folder is no file";
+  EXPECT_EQ(paths.FindStartFile("RQFmatching.ini"), "");
+}
+
+TEST(DataFolder, IsSeededWithoutOverwriting) {
+  QTemporaryDir home;
+  const platform::Paths paths = PathsIn(home);
+  Touch(home.path() + "/share/QARN/motor1.txt");
+  Touch(home.path() + "/share/QARN/Img/ZEV.gif");
+  QDir().mkpath(paths.DataFolder());
+  QFile mine(paths.AppDataFilePath("motor1.txt"));
+  mine.open(QIODevice::WriteOnly);
+  mine.write("edited by the user");
+  mine.close();
+  paths.SeedDataFolder();
+  EXPECT_TRUE(QFile::exists(paths.AppDataFilePath("Img\\ZEV.gif")));
+  QFile kept(paths.AppDataFilePath("motor1.txt"));
+  kept.open(QIODevice::ReadOnly);
+  EXPECT_EQ(kept.readAll(), "edited by the user");
+}
