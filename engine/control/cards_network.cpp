@@ -40,26 +40,28 @@ void refuseLinkId(EngineState &st) {
               freeLine("        TYPE " + std::to_string(st.IDATA(1)) + " DATA")});
 }
 
-// Types 4 and 5: the link ID, checked with their own lines.
+// A card read before for the same link; `forLink` names it ("       for link=" ...).
+void refuseRepeatedCard(EngineState &st, int link, const char *forLink) {
+  if (st.cardSeen(st.IDATA(1), link) != 0)
+    refuse(st,
+           {freeLine("ERROR: TYPE " + std::to_string(st.IDATA(1)) + " data have already been read"),
+            freeLine(forLink, link)});
+  st.cardSeen(st.IDATA(1), link) = 1;
+}
+
+// Types 4 and 5: the link ID, checked with their own lines; one card per link.
 int acceptNetworkLink(EngineState &st) {
   const int link = st.IDATA(2);
   if (link < 1 || link > st.MAXLNK)
     refuseLinkId(st);
   acceptLink(st, link);
-  if (st.cardSeen(st.IDATA(1), link) != 0)
-    refuse(st,
-           {freeLine("ERROR: TYPE " + std::to_string(st.IDATA(1)) + " data have already been read"),
-            freeLine("       for link=", link)});
+  refuseRepeatedCard(st, link, "       for link=");
   return link;
 }
 
 // Types 15, 17, 19 and 23 add their digits into the link's packed words: one card per link.
 void refuseSecondCard(EngineState &st, int link) {
-  if (st.cardSeen(st.IDATA(1), link) != 0)
-    refuse(st,
-           {freeLine("ERROR: TYPE " + std::to_string(st.IDATA(1)) + " data have already been read"),
-            freeLine("       for LINK=", link)});
-  st.cardSeen(st.IDATA(1), link) = 1;
+  refuseRepeatedCard(st, link, "       for LINK=");
 }
 
 void checkEndNode(EngineState &st, int node, const char *end) {
@@ -119,7 +121,6 @@ void cardType4(EngineState &st) {
     refuse(st, {freeLine("ERROR: MORE THAN 9 LINKS ENTER NODE=", down),
                 freeLine("       CHECK TYPE 4 data")});
 
-  st.cardSeen(4, link) = 1;
   st.LNKLST(++st.NLINK) = link;
   st.IUPN(link) = up;
   st.IDNN(link) = down;
@@ -134,7 +135,6 @@ void cardType4(EngineState &st) {
 void cardType5(EngineState &st) {
   requireNetworkNotBuilt(st);
   const int link = acceptNetworkLink(st);
-  st.cardSeen(5, link) = 1;
   int receiving = 0;
   for (int m = 1; m <= 7; ++m) {
     st.RCVNOD(link, m) = checkedValue(st, st.IDATA(m + 2), 0, st.NMAXN, "RECEIVING NODE");
