@@ -42,11 +42,11 @@ void RemoveFilesAndLinks(const fs::path &folder) {
   }
 }
 
-QString UserDataFolder() {
-  QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-  if (folder.isEmpty())
-    folder = QDir::homePath() + "/.local/share";
-  return folder;
+// A standard folder of the user, or its usual place in the home folder when the system names
+// none.
+QString UserFolder(QStandardPaths::StandardLocation location, const QString &usual) {
+  const QString folder = QStandardPaths::writableLocation(location);
+  return folder.isEmpty() ? QDir::homePath() + usual : folder;
 }
 
 } // namespace
@@ -57,10 +57,11 @@ Paths::Paths(QString userDataFolder, QString reportRoot, QStringList startFolder
       startFolders_(std::move(startFolders)), shareFolder_(std::move(shareFolder)) {}
 
 Paths Paths::ForEdition(const QString &editionId) {
-  const QString cache = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation);
+  const QString cache = UserFolder(QStandardPaths::GenericCacheLocation, "/.cache");
   const QString share =
       QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/" + editionId);
-  return Paths(UserDataFolder(), cache + "/" + editionId, {QDir::currentPath(), share}, share);
+  return Paths(UserFolder(QStandardPaths::GenericDataLocation, "/.local/share"),
+               cache + "/" + editionId, {QDir::currentPath(), share}, share);
 }
 
 QString Paths::AppDataFilePath(const QString &name) const {
