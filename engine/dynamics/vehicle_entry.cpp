@@ -72,13 +72,12 @@ int drawKind(EngineState &st, int node, int k) {
   return balancedKind(st, node, kind);
 }
 
-// Length XLENN (ft) and jam gap GAPENT (ft) of the vehicle; returns the length in 0.1 ft and
-// the jam gap rounded to whole ft.
 struct Body {
-  int lengthTenths;
-  int gap;
+  int lengthTenths; // 0.1 ft
+  int gap;          // R, whole ft
 };
 
+// Length XLENN and jam gap GAPENT (ft) of the vehicle.
 Body drawBody(EngineState &st, int k) {
   const double u = drawFrom(st, st.SDSRC(k, 1));
   switch (st.KINDN) {
