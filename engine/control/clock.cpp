@@ -131,6 +131,8 @@ void step(EngineState &st, int jt) {
   SIGSTP(st);
   PLNCHG(st);
   RPTOUT(st);
+  if (st.afterStep)
+    st.afterStep(st);
 }
 
 void runCase(EngineState &st) {

@@ -9,6 +9,7 @@
 
 #include "control/tables.h"
 
+#include <functional>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -71,6 +72,8 @@ struct RunScalars {
   int periodCount = 0; // periods found on the type-2 cards
   int cardLine = 0;    // line of komb.txt holding the card in IDATA
 
+  int vehiclesLeft = 0; // vehicles that left the network in the run
+
   // Signal cards: the type-50 durations so far (s) and the fixed phase of the last type 51.
   float planSum = 0.0f;
   int lastFixedPhase = 0;
@@ -89,7 +92,7 @@ struct StepScalars {
   int KNODE = 0, KLEG = 0, KIN1 = 0, KIN2 = 0, D7PH = 0;
   int NLBAY = 0, LBAYLEN = 0, RBAYLEN = 0, PKTLEN = 0, NBAYS = 0, NFULL = 0, MVPKT = 0;
   int NLANES = 0, KJDA1 = 0, KJDA2 = 0, KJDB1 = 0, KJDB2 = 0, XSTOP = 0, KCTRL = 0;
-  int MCLFLK = 0, BUSLNK = 0, NSTOPK = 0, LEGLOK = 0, LEGLO1 = 0, XLANE8 = 0;
+  int MCLFLK = 0, BUSLNK = 0, NSTOPK = 0, LEGLOK = 0, LEGLO1 = 0;
   float WID7K = 0.0f;
 
   // Unpacked record of VEHGET.
@@ -119,6 +122,8 @@ struct StepScalars {
   // Link-end, stop-line, box and conflict words.
   float XTGT = 0.0f;
   int STPFLG = 0, RLEG = 0, LIMPOS = 0, NGET = 0, LGET = 0, IXREC = 0, ACALL = 0;
+  int TSNEXT = 0; // movement of a two-stage left turn after its first stage
+  int XST = 0;    // position of the current bus's stop, ft
 
   // Lane changing: target lanes and neighbour search.
   int LCLO = 0, LCHI = 0, NEBOR = 0, LDIDX = 0, FLIDX = 0, LDROW = 0, FLROW = 0, LDX = 0;
@@ -143,6 +148,12 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   std::ostream &console;         // the console (progress lines, most messages)
   std::ostream &report;          // kombout.txt
   std::vector<std::string> deck; // the lines of komb.txt, read once per execution
+
+  // Test hooks. afterStep, when set, is called after every step (tests watch the tables over a
+  // whole run with it); movementDecision, when set, stands in for the movement decision at the
+  // link end (MOVDEC), so that a test can drive the lane walk and the advance on its own.
+  std::function<void(const EngineState &)> afterStep;
+  std::function<void(EngineState &, int &)> movementDecision;
 
   // --- Execution state: kept across runs ----------------------------------------------------
   int ICASE = 0;  // current run
@@ -229,6 +240,8 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<int, kMove> MVDST1{this, "MVDST1"};
   Table<int, kMove> MVLAN1{this, "MVLAN1"};
   Table<int, kMove> MVLAN2{this, "MVLAN2"};
+  // 1 when the outermost lane of the link alone serves movement 8.
+  Table<int, kLink> XLANE8{this, "XLANE8"};
   Table<int, kLink, kMove, kLane, kKind4> RCVLAN{this, "RCVLAN"};
 
   // --- Discharge, turning, start-up, detectors, grades, waiting areas ----------------------
@@ -320,6 +333,8 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<float, kLink, kLane, kVehSlot> VDES{this, "VDES"};
   Table<float, kLink, kLane, kVehSlot> VDES0{this, "VDES0"};
   Table<int, kLink, kLane, kVehSlot> ITFREE{this, "ITFREE"};
+  // The whole free-flow arrival time of ITFREE, s: the packed word has room for four digits.
+  Table<int, kLink, kLane, kVehSlot> ITFARR{this, "ITFARR"};
   Table<int, kLink, kLane, kVehSlot> INSTOP{this, "INSTOP"};
   Table<int, kLink, kLane, kVehSlot> IVA17{this, "IVA17"};
   Table<int, kLink, kLane, kVehSlot> IVPOS{this, "IVPOS"};

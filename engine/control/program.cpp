@@ -9,9 +9,12 @@
 
 namespace drovik {
 
-int runEngine(std::istream &cards, std::ostream &report, std::ostream &console) {
+int runEngine(std::istream &cards, std::ostream &report, std::ostream &console,
+              const std::function<void(EngineState &)> &prepare) {
   auto st = makeEngineState(console, report);
   st->deck = loadDeck(cards);
+  if (prepare)
+    prepare(*st);
   int status = 0;
   try {
     SIMMAIN(*st);

@@ -4,6 +4,8 @@
 
 namespace drovik {
 
+void MCROWS(EngineState &, int &) {}
+
 void BOXLAN(EngineState &) {}
 
 void STAGE2(EngineState &, int) {}

@@ -1,8 +1,12 @@
 #pragma once
-// Runs the engine over a deck held in a string and splits what it wrote into lines.
+// Runs the engine over a deck held in a string and splits what it wrote into lines. Every step
+// of the run is watched by the whole-run checks of run_invariants.h; a failure fails the test.
 
 #include "control/program.h"
+#include "support/run_invariants.h"
 
+#include <functional>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -21,13 +25,24 @@ struct EngineRun {
   int status = -1;
   std::vector<std::string> console;
   std::vector<std::string> report;
+  long steps = 0; // simulation steps watched
 };
 
-inline EngineRun runDeck(const std::string &deck) {
+// `prepare` may install further hooks on the state before the run.
+inline EngineRun runDeck(const std::string &deck,
+                         const std::function<void(EngineState &)> &prepare = {}) {
   std::istringstream cards(deck);
   std::ostringstream report, console;
   EngineRun run;
-  run.status = runEngine(cards, report, console);
+  RunInvariants invariants;
+  run.status = runEngine(cards, report, console, [&](EngineState &st) {
+    st.afterStep = [&invariants](const EngineState &s) { invariants(s); };
+    if (prepare)
+      prepare(st);
+  });
+  run.steps = invariants.steps();
+  for (const std::string &failure : invariants.failures())
+    ADD_FAILURE() << failure;
   run.console = splitLines(console.str());
   run.report = splitLines(report.str());
   return run;

@@ -1,0 +1,21 @@
+#pragma once
+// Buses at their stops: berths, dwell and pulling out.
+
+namespace drovik {
+
+struct EngineState;
+
+// Counts berth dwells down and pulls buses out of their berths on KLINK.
+void BUSOUT(EngineState &st);
+// The current bus approaching stop S: a zone stop, a curb stop of NB berth lengths, a stop of
+// NB berths. LCASE comes back -1 (done), 1 (stop at P and advance) or another code (stop at P,
+// the bus may change lanes); P is a position on the link, ft.
+void BUSARR(EngineState &st, int &LCASE, int S, float &P);
+void DWLTIM(EngineState &st, int &LCASE, int S, int NB, float &P);
+void BUSSTP(EngineState &st, int &LCASE, int S, int NB, float &P);
+// A bus whose dwell at stop S ended leaves through the passing lane, or is held.
+void BUSBYP(EngineState &st, int S);
+// Lane code BUSLC of a bus without a further stop on the link.
+void BUSLAN(EngineState &st, float &P);
+
+} // namespace drovik
