@@ -391,6 +391,7 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<int, kLink, kStop, kBerth> BRTIM{this, "BRTIM"};
   Table<int, kLink, kStop, kBerth> BRSTT{this, "BRSTT"};
   Table<int, kLink, kStop, kBerth> BRFREE{this, "BRFREE"};
+  Table<int, kLink, kStop, kBerth> BRFARR{this, "BRFARR"}; // the bus's ITFARR
   Table<int, kLink, kStop, kBerth> BRPOS{this, "BRPOS"};
   Table<int, kLink, kStop, kBerth> BRDWL{this, "BRDWL"};
   Table<int, kLink, kStop, kBerth> BRFLG{this, "BRFLG"};

@@ -286,6 +286,7 @@ void ENTEXP(EngineState &st) {
   st.ISTOPT(link, lane, slot) = st.ISPENT < 20 ? 1 : 0;
   const int t0Whole = std::isfinite(t0) && t0 < 99999.0f ? roundInt(t0) : 99999;
   st.ITFREE(link, lane, slot) = pack::packItfree(length, due + t0Whole);
+  st.ITFARR(link, lane, slot) = due + t0Whole;
   st.INSTOP(link, lane, slot) = 0;
   st.VEHCOD(link, lane, 0) = slot;
   if (bus) {

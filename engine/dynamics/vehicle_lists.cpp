@@ -24,6 +24,7 @@ template <class F> void forTravellingFields(EngineState &st, F &&f) {
   f(st.IVTIM);
   f(st.ISTOPT);
   f(st.ITFREE);
+  f(st.ITFARR);
   f(st.INSTOP);
   f(st.VSENS);
   f(st.IVA17);
@@ -76,6 +77,7 @@ bool openSlot(EngineState &st, int link, int lane, bool newSpeed) {
   const int ivtim = st.IVTIM(st.KLINK, st.LANE, src);
   const int istopt = st.ISTOPT(st.KLINK, st.LANE, src);
   const int itfree = st.ITFREE(st.KLINK, st.LANE, src);
+  const int itfarr = st.ITFARR(st.KLINK, st.LANE, src);
   const int instop = st.INSTOP(st.KLINK, st.LANE, src);
   const float vsens = st.VSENS(st.KLINK, st.LANE, src);
   const int iva17 = st.IVA17(st.KLINK, st.LANE, src);
@@ -90,6 +92,7 @@ bool openSlot(EngineState &st, int link, int lane, bool newSpeed) {
   st.IVTIM(link, lane, j) = ivtim;
   st.ISTOPT(link, lane, j) = istopt;
   st.ITFREE(link, lane, j) = itfree;
+  st.ITFARR(link, lane, j) = itfarr;
   st.INSTOP(link, lane, j) = instop;
   st.VSENS(link, lane, j) = vsens;
   st.IVA17(link, lane, j) = iva17;
@@ -175,6 +178,7 @@ void VEHSRT(EngineState &st) {
   const int ivid = st.IVID(link, lane, i);
   const int istopt = st.ISTOPT(link, lane, i);
   const int itfree = st.ITFREE(link, lane, i);
+  const int itfarr = st.ITFARR(link, lane, i);
   const int instop = st.INSTOP(link, lane, i);
   const int ivflg = st.IVFLG(link, lane, i);
   const int iflg3 = st.IFLG3(link, lane, i);
@@ -193,6 +197,7 @@ void VEHSRT(EngineState &st) {
   st.IVID(link, lane, j) = ivid;
   st.ISTOPT(link, lane, j) = istopt;
   st.ITFREE(link, lane, j) = itfree;
+  st.ITFARR(link, lane, j) = itfarr;
   st.INSTOP(link, lane, j) = instop;
   st.IVFLG(link, lane, j) = ivflg;
   st.IFLG3(link, lane, j) = iflg3;
@@ -219,6 +224,7 @@ void VEHINS(EngineState &st, int JPOS, int LAN, int KSTOP, int KBERTH) {
   st.IVLEN(link, LAN, JPOS) = st.BRLEN(link, KSTOP, KBERTH);
   st.ISTOPT(link, LAN, JPOS) = st.BRSTT(link, KSTOP, KBERTH);
   st.ITFREE(link, LAN, JPOS) = st.BRFREE(link, KSTOP, KBERTH);
+  st.ITFARR(link, LAN, JPOS) = st.BRFARR(link, KSTOP, KBERTH);
   st.IVID(link, LAN, JPOS) = st.BRID(link, KSTOP, KBERTH);
   st.VSPD(link, LAN, JPOS) = 5.0f;
   st.VDES(link, LAN, JPOS) = st.VDES0(link, LAN, JPOS) = float(st.IFFS(link) * double(1.617f));
@@ -238,6 +244,7 @@ void VEHINS(EngineState &st, int JPOS, int LAN, int KSTOP, int KBERTH) {
   st.BRTIM(link, KSTOP, KBERTH) = 0;
   st.BRSTT(link, KSTOP, KBERTH) = 0;
   st.BRFREE(link, KSTOP, KBERTH) = 0;
+  st.BRFARR(link, KSTOP, KBERTH) = 0;
   st.BRPOS(link, KSTOP, KBERTH) = 0;
   st.BRID(link, KSTOP, KBERTH) = 0;
   BSTNXT(st, KSTOP, link, LAN, JPOS);

@@ -265,6 +265,19 @@ TEST_F(AdvanceTest, FreeFlowArrivalBeyondFourDigits) {
   EXPECT_FLOAT_EQ(s.TDELAY(kL, 1), 12002.0f - 11990.0f - 0.5f);
 }
 
+TEST_F(AdvanceTest, FreeFlowArrivalTravelsWithTheRecord) {
+  EngineState &s = st();
+  push(kL, 1, Veh{.pos = 500, .speed = 0.0f, .id = 1});
+  const int fast = push(kL, 1, Veh{.pos = 495, .speed = 30.0f, .id = 2});
+  s.ITFARR(kL, 1, 1) = 111;
+  s.ITFARR(kL, 1, fast) = 12345;
+  current(fast, 30.0f, 0.0f);
+  advance(kAdvance);
+  ASSERT_EQ(s.IVID(kL, 1, 1), 2) << "it passed the standing vehicle";
+  EXPECT_EQ(s.ITFARR(kL, 1, 1), 12345);
+  EXPECT_EQ(s.ITFARR(kL, 1, 2), 111);
+}
+
 // --- Discharge cases ----------------------------------------------------------------------------
 
 TEST_F(AdvanceTest, CrawlAtTheStopLineBecomesAStop) {
