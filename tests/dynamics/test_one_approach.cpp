@@ -2,9 +2,7 @@
 // each other and leave the network at node 51. A stand-in for the movement decision at the link
 // end lets them follow the vehicle ahead and, while a stop point is active, stop at it; the
 // advance, the lane walk and the link driver do the rest. The whole-run checks watch every step.
-#include "dynamics/car_following.h"
-#include "dynamics/lane_measurement.h"
-#include "dynamics/vehicle_advance.h"
+#include "dynamics/stand_in_link_end.h"
 #include "support/engine_run.h"
 
 #include <algorithm>
@@ -48,78 +46,35 @@ std::string oneApproachDeck(int flow) {
   return deck + card({99});
 }
 
-// What a departure looked like just before its last advance.
-struct Departure {
-  int isim, id, stopped, freeArrival, entered, linkLength;
-  bool measured;
-  float tcross;
-};
-
-// The stand-in movement decision and what it saw.
-struct Driver {
-  bool stopPoint = false;
-  std::vector<Departure> departures;
-
-  // The vehicle ahead in the lane as the leader of the car following.
-  static void followAhead(EngineState &st) {
-    const int k = st.KLINK, lane = st.LANE, ahead = st.I - 1;
-    st.CFSPD = st.CFSPD0 = st.VSPD(k, lane, ahead);
-    st.LDRLEN = float(pack::lengthTenths(st.IVLEN(k, lane, ahead)) * 0.1);
-    st.CFACC = float(pack::lastAccelTenths(st.IVLEN(k, lane, ahead)) * 0.1);
-    st.CFPOS = st.X0 = float(st.IVPOS(k, lane, ahead));
-    float dt = 0.0f;
-    CARFOL(st, st.ACC, st.ACC2, st.IVTIM(k, lane, ahead) < 0 ? 1 : 0, dt, 4);
-    if (st.ACC2 < st.ACC) {
-      st.ACC = st.ACC2;
-      st.DTF = st.DTF2 = dt;
-    }
-  }
-
-  void operator()(EngineState &st, int &limpos) {
-    const int k = st.KLINK, lane = st.LANE, i = st.I;
-    limpos = st.XSTOP + 999;
-    const bool red = stopPoint && st.ISIM >= kRedFrom && st.ISIM < kRedTo;
-    if (red && st.X <= kStopPoint) {
-      ACCSTP(st, float(kStopPoint));
-      limpos = kStopPoint;
-    } else if (i > 1) {
-      followAhead(st);
-    }
-    const Departure before{st.ISIM,
-                           st.IVID(k, lane, i),
-                           st.ISTOPT(k, lane, i),
-                           st.ITFARR(k, lane, i),
-                           st.ITIM2,
-                           pack::freeLinkLength(st.ITFREE(k, lane, i)),
-                           laneMeasured(st, k, lane),
-                           0.0f};
-    int code = kExitNetwork;
-    ADVVEH(st, code, limpos, lane);
-    if (st.GONE == 1) {
-      departures.push_back(before);
-      departures.back().tcross = st.TCROSS;
-    }
-  }
-};
-
 struct Watch {
   float slowestFree = 999.0f; // the lowest speed / desired speed on the free second half
   int longestQueue = 0;       // vehicles standing behind the stop point
   bool queueInOrder = true;   // standing vehicles keep their length and jam gap apart
 };
 
-EngineRun runOneApproach(int flow, Driver &driver, Watch &watch) {
+// Stops at the stop point while it is red, for the vehicles short of it.
+StandInLinkEnd stopPointDriver(bool active) {
+  StandInLinkEnd driver;
+  if (active)
+    driver.stopAt = [](const EngineState &st) {
+      const bool red = st.ISIM >= kRedFrom && st.ISIM < kRedTo;
+      return red && st.X <= kStopPoint ? kStopPoint : -1;
+    };
+  return driver;
+}
+
+EngineRun runOneApproach(int flow, StandInLinkEnd &driver, Watch &watch) {
   return runDeck(oneApproachDeck(flow), [&](EngineState &st) {
     st.movementDecision = [&driver](EngineState &s, int &limpos) { driver(s, limpos); };
     auto check = st.afterStep;
-    st.afterStep = [&watch, check, &driver](const EngineState &s) {
+    st.afterStep = [&watch, check](const EngineState &s) {
       check(s);
       for (int lane = 1; lane <= 2; ++lane) {
         int standing = 0;
         for (int i = 1; i <= s.VEHCOD(kLink, lane, 0); ++i) {
           const int pos = s.IVPOS(kLink, lane, i);
           const float v = s.VSPD(kLink, lane, i);
-          const bool quiet = !driver.stopPoint || s.ISIM < kRedFrom - 30;
+          const bool quiet = s.ISIM < kRedFrom - 30; // no queue yet
           if (quiet && pos > 1000 && pos < 1800 && s.ISIM > 60)
             watch.slowestFree = std::min(watch.slowestFree, v / s.VDES(kLink, lane, i));
           if (v == 0.0f && pos <= kStopPoint && pos > 0) {
@@ -139,7 +94,7 @@ EngineRun runOneApproach(int flow, Driver &driver, Watch &watch) {
 }
 
 TEST(OneApproach, FreeRoadCarsReachTheirDesiredSpeedAndLeaveWithoutDelay) {
-  Driver driver;
+  StandInLinkEnd driver = stopPointDriver(false);
   Watch watch;
   const EngineRun run = runOneApproach(300, driver, watch);
   EXPECT_EQ(run.status, 0);
@@ -157,8 +112,7 @@ TEST(OneApproach, FreeRoadCarsReachTheirDesiredSpeedAndLeaveWithoutDelay) {
 }
 
 TEST(OneApproach, StopPointBuildsAQueueThatDischarges) {
-  Driver driver;
-  driver.stopPoint = true;
+  StandInLinkEnd driver = stopPointDriver(true);
   Watch watch;
   const EngineRun run = runOneApproach(900, driver, watch);
   EXPECT_EQ(run.status, 0);
@@ -179,8 +133,7 @@ TEST(OneApproach, StopPointBuildsAQueueThatDischarges) {
 
 // The lane's statistics are the sums of the departure records of the vehicles followed.
 TEST(OneApproach, LaneStatisticsSumTheDepartures) {
-  Driver driver;
-  driver.stopPoint = true;
+  StandInLinkEnd driver = stopPointDriver(true);
   std::map<int, float> tdelay, stopd, suminv;
   std::map<int, int> ndep;
   int reportTime = 0;
