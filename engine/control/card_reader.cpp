@@ -13,8 +13,6 @@ namespace drovik {
 
 namespace {
 
-using CardHandler = void (*)(EngineState &);
-
 [[noreturn]] void refuseType(EngineState &st, const char *text) {
   refuse(st, {FreeLine(text).str()});
 }
@@ -31,7 +29,8 @@ void refuseTypes54To59(EngineState &st) {
   refuseType(st, "ERROR: DATA TYPE 53 through 59 are not allowed");
 }
 
-// The handler of each data type; null for the types that are skipped (and for 99, the end).
+} // namespace
+
 CardHandler handlerFor(int type) {
   if (type >= 9 && type <= 14)
     return refuseTypes9To14;
@@ -112,6 +111,8 @@ CardHandler handlerFor(int type) {
     return nullptr;
   }
 }
+
+namespace {
 
 // Reading state and defaults at the start of every reading (the tables themselves were put back
 // to their initial values by INITRN).

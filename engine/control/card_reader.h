@@ -41,6 +41,10 @@ std::string echoLine(const std::array<int, kCardFields> &d);
 // an unreadable field.
 void readCard(EngineState &st, std::size_t index);
 
+// The handler of each data type; null for the types that are skipped (and for 99, the end).
+using CardHandler = void (*)(EngineState &);
+CardHandler handlerFor(int type);
+
 // Reads the deck from its first card to the end card; called once per run.
 void READIN(EngineState &st);
 

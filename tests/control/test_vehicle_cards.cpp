@@ -1,6 +1,7 @@
 // Cards of discharge, turning, start-up, detectors, grades and vehicle data: the defaults by
 // model flag and the values each card stores, against values worked out by hand.
 #include "control/acceleration_model.h"
+#include "control/card_reader.h"
 #include "control/cards.h"
 #include "control/engine_state.h"
 #include "control/messages.h"
@@ -41,35 +42,11 @@ protected:
     for (int v : fields)
       st_->IDATA(k++) = v;
     try {
-      handler(st_->IDATA(1))(*st_);
+      handlerFor(st_->IDATA(1))(*st_);
     } catch (const EngineStop &) {
       return false;
     }
     return true;
-  }
-  static void (*handler(int type))(EngineState &) {
-    switch (type) {
-    case 22:
-      return cardType22;
-    case 24:
-      return cardType24;
-    case 25:
-      return cardType25;
-    case 26:
-      return cardType26;
-    case 27:
-      return cardType27;
-    case 28:
-      return cardType28;
-    case 29:
-      return cardType29;
-    case 30:
-      return cardType30;
-    case 33:
-      return cardType33;
-    default:
-      return cardType34;
-    }
   }
   static Lines consoleLines() { return testing::splitLines(console_.str()); }
   static Lines reportLines() { return testing::splitLines(report_.str()); }
