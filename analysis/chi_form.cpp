@@ -1,7 +1,6 @@
 #include "analysis/chi_form.h"
 
 #include "analysis/capacity.h"
-#include "analysis/report_file.h"
 
 #include "platform/dialogs.h"
 #include "platform/help.h"
@@ -126,14 +125,6 @@ void TChiForm::LoadTables() {
   LosTable = load(analysis::TableFile::Los, main_.LosTablePath, "msg.NoLosTable");
 }
 
-void TChiForm::FixReportFile() {
-  const QTime now = QTime::currentTime();
-  const analysis::ReportFileResult page =
-      analysis::CreateReportFile(main_.services().paths.ReportFolder().toStdString(),
-                                 {now.hour(), now.minute(), now.second()});
-  ReportFile = QString::fromStdString(page.path.string());
-}
-
 void TChiForm::CreateQuickMenu() {
   cbo_fast = new QComboBox(lab_fast->parentWidget());
   cbo_fast->setObjectName("cbo_fast");
@@ -215,8 +206,7 @@ bool TChiForm::eventFilter(QObject *watched, QEvent *event) {
 void TChiForm::ApplyEditMenuRule(QLineEdit *edit) {
   if (!edit->isVisible() || !edit->isEnabled())
     return;
-  main_.EditPasteItem->setEnabled(ClipboardHasText());
-  main_.sbtn_paste->setEnabled(ClipboardHasText());
+  SetPasteEnabled();
   SetCopyCutEnabled(edit->hasSelectedText());
 }
 
@@ -295,12 +285,6 @@ void TChiForm::ComputeCapacity() {
   lab_cu1->setText(QString::fromStdString(out.capacity));
   if (out.q15)
     lab_Q15->setText(QString::fromStdString(*out.q15));
-}
-
-void TChiForm::WriteReport() {
-  // The report page is written by the report writer, not part of the program yet; the view
-  // shows the window's page as it stands.
-  CppWeb->Navigate(ReportFile);
 }
 
 bool TChiForm::SaveProject(const QString &) {

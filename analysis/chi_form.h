@@ -2,6 +2,7 @@
 // The operational analysis window: one project of a motorcycle lane, its inputs, its capacity and
 // its report, as a child of the main window. Its values live in its controls' texts.
 
+#include "analysis/analysis_report.h"
 #include "analysis/phase_grid.h"
 #include "shell/mdi_child.h"
 
@@ -69,6 +70,15 @@ public:
   void LayoutDownPhases(int n);
   void DisablePhaseGrid();
   void EnablePhaseGrid();
+  // The handlers of the grid edits, by their entry in PhaseControls: a key pressed in the edit
+  // (leaving it commits as Enter does) and a click into it.
+  void GridEditKeyDown(int index, int key);
+  void GridEditExit(int index);
+  void GridEditClick(int index);
+  // The frame's Paste command follows whether the clipboard holds text.
+  void SetPasteEnabled();
+  // The texts of the three grids' edits.
+  analysis::SignalTimingTexts TimingTexts() const;
 
   QString PromptName;
   QString ReportFile;
@@ -117,6 +127,12 @@ public:
   platform::UpDown *UD_phf, *UD_percent_left, *UD_percent_direct, *UD_percent_right;
   QLabel *lab_Q15;
   QGroupBox *gbox_anys, *gbox_newResult, *gbox_result;
+  // The results of the last simulation: made by the run, empty (null) until then. ResultGrid
+  // entry = row x 10 + column, 50 rows.
+  QLineEdit *ept_resSimNum = nullptr;
+  std::array<QLabel *, 500> ResultGrid{};
+  QLabel *lab_travelSpeed567 = nullptr, *lab_freeSpeed567 = nullptr, *lab_lvlService567 = nullptr;
+  QLabel *lab_travelSpeed890 = nullptr, *lab_freeSpeed890 = nullptr, *lab_lvlService890 = nullptr;
   QLabel *Label52, *lab_resDelay, *lab_resSpeed, *lab_resLos;
   QPushButton *btn_com;
 
@@ -148,6 +164,7 @@ private:
   void EnableFrameCommands();
   void LoadTables();
   void FixReportFile();
+  analysis::AnalysisReportValues ReportValues() const;
   void CreateQuickMenu();
   void PointFilePanelAt(const QString &folder);
   void SetTypeControls(int type);
@@ -156,10 +173,16 @@ private:
   QGroupBox *GridBox(analysis::Intersection at) const;
   void LayoutGrid(analysis::Intersection at, int n);
   QString GreenText(analysis::Intersection at, int phase) const;
+  QLineEdit *GridEdit(int index) const;
+  QLineEdit *PhaseCountEdit(analysis::Intersection at) const;
+  QLineEdit *CycleEdit(analysis::Intersection at) const;
+  void CommitGridEdit(int index);
   void ShowError(const QString &text);
   bool HasUnsavedChanges() const;
 
   TMainForm &main_;
   QString projectFile_;
   bool isModified_ = false;
+  // A grid commit that shows a box must not run again when the box takes the focus away.
+  bool committingGridEdit_ = false;
 };

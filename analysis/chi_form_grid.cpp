@@ -3,12 +3,26 @@
 // control sits and how a layout looks come from the grid library.
 #include "analysis/chi_form.h"
 
+#include "analysis/input_rules.h"
 #include "analysis/phase_grid.h"
 #include "analysis/phase_layout.h"
+#include "platform/dialogs.h"
+#include "platform/help.h"
+#include "shell/main_form.h"
 
+#include <QClipboard>
+#include <QFocusEvent>
 #include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QScopedValueRollback>
+#include <QTabWidget>
+#include <QToolButton>
+
+#include <algorithm>
 
 using analysis::Intersection;
 using analysis::TimeRow;
@@ -33,6 +47,43 @@ void Place(QWidget *control, const analysis::GridControlSettings &s) {
   }
 }
 
+// Routes the events of the grid edits to the window's handlers.
+class GridEditEvents : public QObject {
+public:
+  explicit GridEditEvents(TChiForm &form) : QObject(&form), form_(form) {}
+
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    const auto &controls = form_.PhaseControls;
+    const auto at = std::find(controls.begin(), controls.end(), watched);
+    // A disabled edit raises no events.
+    if (at == controls.end() || !static_cast<QWidget *>(watched)->isEnabled())
+      return false;
+    const int index = static_cast<int>(at - controls.begin());
+    switch (event->type()) {
+    case QEvent::KeyPress:
+      form_.GridEditKeyDown(index, static_cast<QKeyEvent *>(event)->key());
+      break;
+    case QEvent::FocusOut:
+      // Leaving the edit for another control commits it; the window losing the focus does not.
+      if (const Qt::FocusReason reason = static_cast<QFocusEvent *>(event)->reason();
+          reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
+        form_.GridEditExit(index);
+      break;
+    case QEvent::MouseButtonRelease:
+      form_.GridEditClick(index);
+      break;
+    default:
+      break;
+    }
+    return false;
+  }
+
+private:
+  TChiForm &form_;
+};
+
+bool IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
 } // namespace
 
 QGroupBox *TChiForm::GridBox(Intersection at) const {
@@ -48,6 +99,7 @@ QGroupBox *TChiForm::GridBox(Intersection at) const {
 }
 
 void TChiForm::CreatePhaseGrid() {
+  auto *events = new GridEditEvents(*this);
   const QString headingPrefix[] = {"lab_p", "lab_upp", "lab_downp"};
   for (Intersection at : analysis::kIntersections) {
     QGroupBox *box = GridBox(at);
@@ -73,6 +125,7 @@ void TChiForm::CreatePhaseGrid() {
         edit->setToolTip(QString::fromUtf8(s.hint));
         SetEditColour(edit, Colour(analysis::activeEditRgb(row)));
         Place(edit, s);
+        edit->installEventFilter(events);
         PhaseControls[analysis::PhaseEditIndex(at, row, phase)] = edit;
       }
     }
@@ -99,6 +152,11 @@ void TChiForm::LayoutGrid(Intersection at, int n) {
     }
   }
   box->setFixedHeight(layout.gridBoxHeight);
+  // The groups below and beside the signal group follow its new height through the form's
+  // layouts.
+  gbox_signal->setFixedHeight(layout.signalBoxHeight);
+  if (layout.pageControlHeight)
+    PageControl1->setFixedHeight(*layout.pageControlHeight);
 }
 
 void TChiForm::LayoutPhases(int n) { LayoutGrid(Intersection::Own, n); }
@@ -115,8 +173,107 @@ void TChiForm::EnablePhaseGrid() {
     PhaseControls[i]->setEnabled(true);
 }
 
+QLineEdit *TChiForm::GridEdit(int index) const {
+  return static_cast<QLineEdit *>(PhaseControls[index]);
+}
+
 QString TChiForm::GreenText(Intersection at, int phase) const {
-  return static_cast<QLineEdit *>(
-             PhaseControls[analysis::PhaseEditIndex(at, TimeRow::Green, phase)])
-      ->text();
+  return GridEdit(analysis::PhaseEditIndex(at, TimeRow::Green, phase))->text();
+}
+
+QLineEdit *TChiForm::PhaseCountEdit(Intersection at) const {
+  switch (at) {
+  case Intersection::Upstream:
+    return edt_upphaseN;
+  case Intersection::Downstream:
+    return edt_downphaseN;
+  case Intersection::Own:
+    break;
+  }
+  return edt_phaseN;
+}
+
+QLineEdit *TChiForm::CycleEdit(Intersection at) const {
+  switch (at) {
+  case Intersection::Upstream:
+    return edt_upcycle;
+  case Intersection::Downstream:
+    return edt_downcycle;
+  case Intersection::Own:
+    break;
+  }
+  return edt_cycle;
+}
+
+analysis::SignalTimingTexts TChiForm::TimingTexts() const {
+  analysis::SignalTimingTexts timing;
+  for (Intersection at : analysis::kIntersections)
+    for (int phase = 0; phase < analysis::kPhases; ++phase)
+      for (TimeRow row : analysis::kTimeRows)
+        timing[at][phase][row] =
+            GridEdit(analysis::PhaseEditIndex(at, row, phase))->text().toStdString();
+  return timing;
+}
+
+// Every key pressed in a changed edit marks the window; Enter commits the time; F1 opens the
+// grid's help whether or not the edit changed.
+void TChiForm::GridEditKeyDown(int index, int key) {
+  if (GridEdit(index)->isModified()) {
+    MarkModified();
+    if (IsEnter(key))
+      CommitGridEdit(index);
+  }
+  if (key == Qt::Key_F1)
+    main_.services().help.Show(platform::Help::Command::Context, analysis::kGridHelpId);
+}
+
+void TChiForm::GridEditExit(int index) { GridEditKeyDown(index, Qt::Key_Return); }
+
+// A rejected time goes back to its row's reset text (which clears the edit's changed flag); an
+// accepted one stays as typed, still changed, and gives the intersection's new cycle, the
+// capacity in automatic mode, and the report.
+void TChiForm::CommitGridEdit(int index) {
+  if (committingGridEdit_)
+    return;
+  const QScopedValueRollback guard(committingGridEdit_, true);
+  const analysis::PhaseControlPlace place = analysis::phaseControlPlace(index);
+  QLineEdit *edit = GridEdit(index);
+  platform::Dialogs &dialogs = main_.services().dialogs;
+  const analysis::TimeEntryCheck check =
+      analysis::CheckTimeEntry(place.row, edit->text().toStdString());
+  if (!check.accepted()) {
+    dialogs.Beep(platform::Sound::Exclamation);
+    edit->setText(QString::fromStdString(check.resetText));
+    if (!check.message.empty())
+      dialogs.MessageBox(this, QString::fromStdString(check.message),
+                         QString::fromUtf8(analysis::kWarningCaption), platform::Icon::Warning,
+                         platform::Buttons::Ok);
+  } else {
+    const analysis::CycleSum cycle =
+        analysis::CycleAfterEntry(TimingTexts(), place.intersection,
+                                  PhaseCountEdit(place.intersection)->text().toStdString());
+    if (cycle.ok()) {
+      CycleEdit(place.intersection)->setText(QString::fromStdString(cycle.text()));
+      if (AutoMode)
+        ComputeCapacity();
+      WriteReport();
+    } else {
+      ShowError(QString::fromStdString(cycle.error));
+    }
+  }
+}
+
+void TChiForm::GridEditClick(int index) {
+  QLineEdit *edit = GridEdit(index);
+  if (!edit->isVisible() || !edit->isEnabled())
+    return;
+  SetPasteEnabled();
+  SetCopyCutEnabled(edit->hasSelectedText());
+}
+
+void TChiForm::SetPasteEnabled() {
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  const bool text = data && data->hasText();
+  main_.EditPasteItem->setEnabled(text);
+  main_.sbtn_paste->setEnabled(text);
 }

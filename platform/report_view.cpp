@@ -1,5 +1,6 @@
 #include "platform/report_view.h"
 
+#include <QPrinter>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
@@ -19,6 +20,8 @@ public:
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
+    connect(view_, &QWebEngineView::loadFinished, this, &ReportView::Loaded);
+    connect(view_, &QWebEngineView::printFinished, this, &ReportView::Printed);
   }
 
   void Navigate(const QString &path) override {
@@ -29,7 +32,16 @@ public:
     else
       view_->setUrl(QUrl::fromLocalFile(path));
   }
+
+  void ShowMessage(const QString &text) override {
+    location_.clear();
+    view_->setHtml("<html><meta charset=\"utf-8\"><body><p>" + text.toHtmlEscaped() +
+                   "</p></body></html>");
+  }
+
   QString Location() const override { return location_; }
+
+  void Print(QPrinter *printer) override { view_->print(printer); }
 
 private:
   QWebEngineView *view_;
@@ -42,7 +54,18 @@ ReportView *MakeWebReportView(QWidget *parent) { return new WebReportView(parent
 
 void RecordingReportView::Navigate(const QString &path) {
   location_ = path;
+  message_.clear();
   ++count_;
+}
+
+void RecordingReportView::ShowMessage(const QString &text) {
+  location_.clear();
+  message_ = text;
+}
+
+void RecordingReportView::Print(QPrinter *) {
+  ++prints_;
+  emit Printed(true);
 }
 
 } // namespace platform

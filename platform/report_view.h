@@ -6,14 +6,26 @@
 
 #include <functional>
 
+class QPrinter;
+
 namespace platform {
 
 class ReportView : public QWidget {
   Q_OBJECT
 public:
   using QWidget::QWidget;
+  // Shows the page at `path`, anew when it was shown before (it has been rewritten).
   virtual void Navigate(const QString &path) = 0;
+  // Shows a short plain text in place of the page, as when the page could not be written.
+  virtual void ShowMessage(const QString &text) = 0;
+  // The page last navigated to; empty while a message is shown.
   virtual QString Location() const = 0;
+  // Prints what the view shows on `printer`, which must live until Printed.
+  virtual void Print(QPrinter *printer) = 0;
+
+signals:
+  void Loaded(bool ok);
+  void Printed(bool ok);
 };
 
 using ReportViewFactory = std::function<ReportView *(QWidget *parent)>;
@@ -26,12 +38,18 @@ class RecordingReportView : public ReportView {
 public:
   using ReportView::ReportView;
   void Navigate(const QString &path) override;
+  void ShowMessage(const QString &text) override;
   QString Location() const override { return location_; }
+  void Print(QPrinter *printer) override;
   int NavigationCount() const { return count_; }
+  QString Message() const { return message_; }
+  int PrintCount() const { return prints_; }
 
 private:
   QString location_;
+  QString message_;
   int count_ = 0;
+  int prints_ = 0;
 };
 
 } // namespace platform

@@ -1,0 +1,106 @@
+// The report page of the operational window: its file in the report folder, fixed when the
+// window is created, and the page rewritten whole from the window's controls and shown in the
+// window's report view.
+#include "analysis/chi_form.h"
+
+#include "analysis/analysis_report.h"
+#include "analysis/report_file.h"
+#include "platform/radio_group.h"
+#include "platform/report_view.h"
+#include "shell/main_form.h"
+
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QTime>
+
+namespace {
+
+std::string Text(const QLabel *label) {
+  return label ? label->text().toStdString() : std::string();
+}
+std::string Text(const QLineEdit *edit) {
+  return edit ? edit->text().toStdString() : std::string();
+}
+
+std::filesystem::path FilePath(const QString &path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+// The page is named after the time of creation and created empty; when that fails the path is
+// kept all the same, and the window's first report says that the page cannot be written.
+void TChiForm::FixReportFile() {
+  const QTime now = QTime::currentTime();
+  const analysis::ReportFileResult page = analysis::CreateReportFile(
+      FilePath(main_.services().paths.ReportFolder()), {now.hour(), now.minute(), now.second()});
+  ReportFile = QFile::decodeName(page.path.c_str());
+}
+
+analysis::AnalysisReportValues TChiForm::ReportValues() const {
+  analysis::AnalysisReportValues v;
+  v.LogoPath = main_.LogoPath.toStdString();
+  v.SmallLogoPath = main_.SmallLogoPath.toStdString();
+  analysis::BasicData &b = v.basicData;
+  b.panel_title = Text(panel_title);
+  b.edt_anaman = Text(edt_anaman);
+  b.edt_junction = Text(edt_junction);
+  b.edt_compan = Text(edt_compan);
+  b.edt_FD = Text(edt_FD);
+  b.edt_jurisdict = Text(edt_jurisdict);
+  b.DateTimePicker = QLocale().toString(DateTimePicker->date(), QLocale::ShortFormat).toStdString();
+  b.edt_anatime = Text(edt_anatime);
+  b.edt_anayear = Text(edt_anayear);
+  b.edt_prodescript = Text(edt_prodescript);
+  v.radgro_analysis = radgro_analysis->ItemIndex();
+  v.edt_width = Text(edt_width);
+  v.Cbo_LSep = Cbo_LSep->currentIndex();
+  v.Cbo_RSep = Cbo_RSep->currentIndex();
+  v.lab_L = Text(lab_L);
+  v.lab_R = Text(lab_R);
+  v.lab_W90 = Text(lab_W90);
+  v.edt_length = Text(edt_length);
+  v.edt_grad = Text(edt_grad);
+  v.lab_cu1 = Text(lab_cu1);
+  v.edt_phaseN = Text(edt_phaseN);
+  v.edt_cycle = Text(edt_cycle);
+  v.edt_upphaseN = Text(edt_upphaseN);
+  v.edt_upcycle = Text(edt_upcycle);
+  v.edt_uptimedif = Text(edt_uptimedif);
+  v.edt_downphaseN = Text(edt_downphaseN);
+  v.edt_downcycle = Text(edt_downcycle);
+  v.edt_downtimedif = Text(edt_downtimedif);
+  v.PhaseControls = TimingTexts();
+  if (!gbox_anys->isHidden()) {
+    analysis::LaneResults &lanes = v.laneResults.emplace();
+    lanes.ept_resSimNum = Text(ept_resSimNum);
+    for (int row = 0; row < analysis::kResultRows; ++row)
+      for (int column = 0; column < analysis::kResultColumns; ++column)
+        lanes.ResultGrid[row][column] = Text(ResultGrid[row * analysis::kResultColumns + column]);
+  }
+  if (!gbox_newResult->isHidden())
+    v.chainResults = analysis::ChainResults{Text(lab_travelSpeed567), Text(lab_freeSpeed567),
+                                            Text(lab_lvlService567),  Text(lab_travelSpeed890),
+                                            Text(lab_freeSpeed890),   Text(lab_lvlService890)};
+  return v;
+}
+
+// A page that cannot be written is reported in the error box naming the file, and the view
+// says so instead of showing an older page as if it were current.
+void TChiForm::WriteReport() {
+  const std::string page =
+      analysis::AnalysisReportPage(ReportValues(), analysis::AnalysisWindow::Operational);
+  const analysis::ReportFileResult written = analysis::WriteReportFile(FilePath(ReportFile), page);
+  if (!written.ok()) {
+    const QString error = QString::fromStdString(written.error);
+    CppWeb->ShowMessage(error);
+    ShowError(error);
+    return;
+  }
+  CppWeb->Navigate(ReportFile);
+}
