@@ -166,6 +166,8 @@ QWidget *TChiForm::BuildDataArea() {
   gbox_newResult = Group(area, "gbox_newResult");
   stack->addWidget(gbox_anys, 5, 0, 1, 2);
   stack->addWidget(gbox_newResult, 6, 0, 1, 2);
+  // The results show from the first simulation on; the window's first report has none.
+  gbox_anys->hide();
   gbox_newResult->hide();
   btn_com = Named(new QPushButton(area), "btn_com");
   btn_com->hide();

@@ -151,6 +151,15 @@ TEST_F(ChiFormReportTest, AffectedIntersectionPageWithResults) {
   ExpectGolden(w.ReportFile, "window_affected.htm");
 }
 
+// The page written at creation: no result tables before a simulation.
+TEST_F(ChiFormReportTest, NewWindowsPageHasNoResults) {
+  TChiForm &w = Open();
+  const QByteArray page = ReadFile(w.ReportFile);
+  EXPECT_TRUE(page.contains(QString::fromUtf8("非阻斷性車流路段容量").toUtf8()));
+  EXPECT_FALSE(page.contains("anchor1"));
+  EXPECT_FALSE(page.contains("anchor2"));
+}
+
 // Whatever is typed shows as typed: the markup characters are written as references.
 TEST_F(ChiFormReportTest, TypedTextsShowAsTyped) {
   TChiForm &w = Open();
