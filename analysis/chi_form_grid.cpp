@@ -152,11 +152,11 @@ void TChiForm::LayoutGrid(Intersection at, int n) {
     }
   }
   box->setFixedHeight(layout.gridBoxHeight);
-  // The groups below and beside the signal group follow its new height through the form's
-  // layouts.
-  gbox_signal->setFixedHeight(layout.signalBoxHeight);
+  // The signal group and the intersection pages take at least the heights of the layout, more
+  // where their other controls need it; the groups below follow through the form's layouts.
+  gbox_signal->setMinimumHeight(layout.signalBoxHeight);
   if (layout.pageControlHeight)
-    PageControl1->setFixedHeight(*layout.pageControlHeight);
+    PageControl1->setMinimumHeight(*layout.pageControlHeight);
 }
 
 void TChiForm::LayoutPhases(int n) { LayoutGrid(Intersection::Own, n); }

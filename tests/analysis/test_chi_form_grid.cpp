@@ -205,7 +205,7 @@ TEST_F(ChiFormGridTest, LayoutsByPhaseCount) {
   for (const Case &c : cases) {
     const std::string what =
         "grid " + std::to_string(static_cast<int>(c.at)) + " n " + std::to_string(c.n);
-    const int pageBefore = w.PageControl1->height();
+    const int pageBefore = w.PageControl1->minimumHeight();
     QGroupBox *box = c.at == Own ? w.gbox_phase : c.at == Up ? w.gbox_upphase : w.gbox_downphase;
     Edit(w, c.at, G, 6)->setText("7");
     if (c.at == Own)
@@ -215,8 +215,8 @@ TEST_F(ChiFormGridTest, LayoutsByPhaseCount) {
     else
       w.LayoutDownPhases(c.n);
     EXPECT_EQ(box->height(), c.gridHeight) << what;
-    EXPECT_EQ(w.gbox_signal->height(), c.signalHeight) << what;
-    EXPECT_EQ(w.PageControl1->height(), c.pageHeight ? c.pageHeight : pageBefore) << what;
+    EXPECT_EQ(w.gbox_signal->minimumHeight(), c.signalHeight) << what;
+    EXPECT_EQ(w.PageControl1->minimumHeight(), c.pageHeight ? c.pageHeight : pageBefore) << what;
     const QString prefix = headingPrefix[static_cast<int>(c.at)];
     for (int phase = 0; phase < analysis::kPhases; ++phase) {
       const std::string p = what + " phase " + std::to_string(phase + 1);
@@ -251,7 +251,7 @@ TEST_F(ChiFormGridTest, AnalysisTypesLayOutTheirGrids) {
       EXPECT_EQ(OwnEnabled(Edit(w, at, G, phase)), phase < 4) << phase;
       EXPECT_EQ(Edit(w, at, G, phase)->isHidden(), phase >= 4) << phase;
     }
-  EXPECT_EQ(w.PageControl1->height(), 280);
+  EXPECT_EQ(w.PageControl1->minimumHeight(), 280);
   w.radgro_analysis->SetItemIndex(0);
   for (int phase = 0; phase < analysis::kPhases; ++phase)
     EXPECT_FALSE(OwnEnabled(Edit(w, Own, G, phase))) << phase;

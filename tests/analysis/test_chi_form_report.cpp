@@ -229,6 +229,12 @@ TEST_F(ChiFormReportTest, PageLoadsInTheWebViewAndPrintsToPdf) {
   ShowSimulationResults(w);
   w.WriteReport();
 
+  // The printer outlives the view that prints on it.
+  QTemporaryDir out;
+  const QString pdf = out.filePath("report.pdf");
+  QPrinter printer(QPrinter::ScreenResolution);
+  printer.setOutputFormat(QPrinter::PdfFormat);
+  printer.setOutputFileName(pdf);
   std::unique_ptr<platform::ReportView> view(platform::MakeWebReportView(nullptr));
   view->resize(900, 700);
   view->show();
@@ -237,11 +243,6 @@ TEST_F(ChiFormReportTest, PageLoadsInTheWebViewAndPrintsToPdf) {
   ASSERT_TRUE(loaded.wait(120000)) << "the page did not load";
   EXPECT_TRUE(loaded.first().first().toBool());
 
-  QTemporaryDir out;
-  const QString pdf = out.filePath("report.pdf");
-  QPrinter printer(QPrinter::HighResolution);
-  printer.setOutputFormat(QPrinter::PdfFormat);
-  printer.setOutputFileName(pdf);
   QSignalSpy printed(view.get(), &platform::ReportView::Printed);
   view->Print(&printer);
   ASSERT_TRUE(printed.count() > 0 || printed.wait(120000)) << "printing did not finish";
