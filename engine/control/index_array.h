@@ -6,9 +6,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <cstdlib>
-#include <memory>
-#include <new>
 #include <type_traits>
 
 namespace drovik {
@@ -24,6 +21,26 @@ struct Dim {
 
 [[noreturn]] void indexFault(const char *name, int dimension, int index, int lo, int hi);
 
+// Zero-filled storage for a table. Large blocks are mapped from the system in whole pages, and
+// clearing them hands the pages back instead of writing zeros: pages a run never touches cost
+// no memory, and the run reset of the large lane tables stays cheap.
+class ZeroedBlock {
+public:
+  explicit ZeroedBlock(std::size_t bytes);
+  ~ZeroedBlock();
+  ZeroedBlock(const ZeroedBlock &) = delete;
+  ZeroedBlock &operator=(const ZeroedBlock &) = delete;
+
+  void *data() const { return data_; }
+  // Sets the first `bytes` bytes to zero.
+  void zeroPrefix(std::size_t bytes);
+
+private:
+  void *data_;
+  std::size_t bytes_;
+  bool mapped_;
+};
+
 template <class T, Dim... D> class IndexArray {
 public:
   static_assert(sizeof...(D) >= 1, "an array needs at least one dimension");
@@ -33,12 +50,9 @@ public:
   // Elements of one slice of the first dimension (one link of a link table).
   static constexpr std::size_t kRowSize = kSize / std::size_t(kDims[0].extent());
 
-  // The storage comes zeroed from calloc, so a table that starts at 0 costs no memory until it
-  // is used.
+  // The storage starts zeroed, so a table that starts at 0 costs no memory until it is used.
   explicit IndexArray(const char *name, T initial = T{})
-      : name_(name), data_(static_cast<T *>(std::calloc(kSize, sizeof(T)))) {
-    if (!data_)
-      throw std::bad_alloc();
+      : name_(name), block_(kSize * sizeof(T)), data_(static_cast<T *>(block_.data())) {
     if (initial != T{})
       fill(initial);
   }
@@ -48,14 +62,13 @@ public:
   template <class... Ix> T &operator()(Ix... ix) { return data_[offset(int(ix)...)]; }
   template <class... Ix> const T &operator()(Ix... ix) const { return data_[offset(int(ix)...)]; }
 
-  void fill(T value) { std::fill(data_.get(), data_.get() + kSize, value); }
+  void fill(T value) { fillPrefix(kSize, value); }
   // Sets the first `rows` slices of the first dimension to `value`.
   void fillRows(int rows, T value) {
-    std::size_t end = std::min(std::size_t(rows < 0 ? 0 : rows) * kRowSize, kSize);
-    std::fill(data_.get(), data_.get() + end, value);
+    fillPrefix(std::min(std::size_t(rows < 0 ? 0 : rows) * kRowSize, kSize), value);
   }
   const char *name() const { return name_; }
-  T *data() { return data_.get(); }
+  T *data() { return data_; }
 
 private:
   template <class... Ix> std::size_t offset(Ix... ix) const {
@@ -72,11 +85,16 @@ private:
     return off;
   }
 
-  struct Free {
-    void operator()(T *p) const { std::free(p); }
-  };
+  void fillPrefix(std::size_t count, T value) {
+    if (value == T{})
+      block_.zeroPrefix(count * sizeof(T));
+    else
+      std::fill(data_, data_ + count, value);
+  }
+
   const char *name_;
-  std::unique_ptr<T[], Free> data_;
+  ZeroedBlock block_;
+  T *data_;
 };
 
 } // namespace drovik

@@ -2,6 +2,7 @@
 #include "control/engine_state.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <sstream>
 
 namespace drovik {
@@ -100,6 +101,20 @@ TEST_F(EngineStateTest, RunResetCoversTheLinksUsedSinceTheLastReset) {
   EXPECT_EQ(s.LUSTRT(4, 1), -999999);
   EXPECT_EQ(s.NODUSE(150), 0);
   EXPECT_EQ(s.linkMark(), 0);
+}
+
+// Large tables clear by handing whole pages back; the rows past the cleared prefix, and the
+// partial page at its end, must keep or lose exactly what they should.
+TEST(IndexArray, ClearingARowPrefixOfALargeTable) {
+  using Big = IndexArray<int, Dim{1, 10}, Dim{1, 9}, Dim{0, 699}>; // 25,200 bytes a row
+  auto t = std::make_unique<Big>("BIG");
+  for (int rows : {0, 1, 3, 10}) {
+    t->fill(7);
+    t->fillRows(rows, 0);
+    for (int l = 1; l <= 10; ++l)
+      for (int slot : {0, 350, 699})
+        EXPECT_EQ((*t)(l, 9, slot), l <= rows ? 0 : 7) << rows << " rows, link " << l;
+  }
 }
 
 TEST(IndexArrayDeathTest, AnIndexOutsideItsBoundsStopsWithTheTableName) {
