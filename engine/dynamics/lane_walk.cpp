@@ -127,13 +127,10 @@ void loadCurrentVehicle(EngineState &st) {
   st.LDRLEN = 15.0f;
 }
 
-// Motorcycles abreast in one row of the lane; a keen driver squeezes one more in.
-void rowCapacity(EngineState &st) {
-  const double w = st.WIDL(st.KLINK, st.LANE);
-  const float space = float(1.0737_f - 0.3774_f / (1.0 + std::exp((w - 7.5343_f) / 0.84425_f)));
-  st.XABR = float(std::max(w / space / 3.28_f, 1.0));
-  const int whole = truncInt(st.XABR);
-  st.NABR = whole + (double(st.SEN2) - 0.65_f < (double(st.XABR) - whole) - 0.25_f ? 1 : 0);
+// Motorcycles abreast in one row of the lane at its width in this step.
+void laneRows(EngineState &st) {
+  st.XABR = rowCapacity(st.WIDL(st.KLINK, st.LANE));
+  st.NABR = motorcyclesAbreast(st.XABR, st.SEN2);
 }
 
 // The last vehicle of a moving queue near the line drives like an average driver at the
@@ -357,7 +354,7 @@ void queueAtYellow(EngineState &st) {
 
 void moveVehicle(EngineState &st) {
   loadCurrentVehicle(st);
-  rowCapacity(st);
+  laneRows(st);
   st.RANYY = driverRank(st.SEN2);
   lastOfQueue(st);
   traceLeader(st);
