@@ -9,4 +9,11 @@ struct EngineState;
 // (KLINK, LANE, I), 2: from the box record. The caller removes the source record.
 void LNKIN(EngineState &st, int CASE);
 
+// The movement MOVE of the current vehicle on NEWLNK, drawn from the link's turn shares (a
+// bus: toward the next link of its route); CLASS is cleared.
+void UPBOX(EngineState &st, int &CLASS, int &MOVE);
+
+// Free travel time, s, over DIST ft plus the vehicle's length LEN (0.1 ft) at VD ft/s.
+int IRND10(double DIST, double VD, int LEN);
+
 } // namespace drovik
