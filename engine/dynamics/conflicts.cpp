@@ -428,8 +428,10 @@ private:
 void Check::run() {
   st_.STPFLG = kGo;
   ln_ = st_.LANE == 8 ? st_.KJDB2 : st_.LANE;
-  const int m8 = std::clamp(st_.MOVE8, 1, 7);
-  st_.RLEG = st_.LEGRCV(st_.KNODE, st_.KLEG, m8);
+  // A U-turn leaves by its own leg.
+  st_.RLEG = st_.MOVE8 == kAllMovements
+                 ? st_.KLEG
+                 : st_.LEGRCV(st_.KNODE, st_.KLEG, std::clamp(st_.MOVE8, 1, 7));
   apos_ = st_.KLINK == st_.IGOIN(st_.KNODE, st_.KLEG, 2) ? 2 : 1;
   const bool pocket = atStopLine() && st_.PKTLEN > 0 && ln_ == 1;
   const int r = st_.NEWLNK;

@@ -102,6 +102,15 @@ protected:
 
 TEST_F(ConflictsTest, EmptyNodeLetsTheVehicleGo) { EXPECT_EQ(check(), 0); }
 
+TEST_F(ConflictsTest, UTurnLeavesByItsOwnLeg) {
+  EngineState &s = st();
+  s.MOVE2 = s.MOVE8 = 8;
+  s.NEWLNK = kOut[1];
+  opposingAt(ownTime() + 1.0, 2);
+  check();
+  EXPECT_EQ(s.RLEG, 1);
+}
+
 TEST_F(ConflictsTest, LeftTurnAgainstOpposingThroughByGap) {
   struct Case {
     const char *what;
