@@ -7,15 +7,13 @@
 #include "analysis/capacity.h" // AnalysisType, Separation
 #include "analysis/phase_grid.h"
 #include "analysis/report_markup.h"
+#include "analysis/result_grid.h"
 
 #include <array>
 #include <optional>
 #include <string>
 
 namespace analysis {
-
-inline constexpr int kResultRows = 50;
-inline constexpr int kResultColumns = 10;
 
 // The lane results of the last simulation (gbox_anys). A grid position the simulation did not
 // fill is an empty text.

@@ -59,6 +59,7 @@ TChiForm::TChiForm(TMainForm &main) : QWidget(nullptr), main_(main) {
   SetTypeControls(0);
   FormCreate();
   WatchChanges();
+  ConnectSimulationCommands();
 }
 
 const TextSet &TChiForm::texts() const { return main_.edition().texts; }

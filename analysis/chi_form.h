@@ -30,6 +30,13 @@ class QFileSystemModel;
 class TMainForm;
 class TextSet;
 
+namespace analysis {
+struct SimInputTexts;
+struct SimResults;
+struct SimulationOutcome;
+enum class SimCase;
+} // namespace analysis
+
 namespace platform {
 class PanelStatusBar;
 class RadioGroup;
@@ -127,14 +134,29 @@ public:
   platform::UpDown *UD_phf, *UD_percent_left, *UD_percent_direct, *UD_percent_right;
   QLabel *lab_Q15;
   QGroupBox *gbox_anys, *gbox_newResult, *gbox_result;
-  // The results of the last simulation: made by the run, empty (null) until then. ResultGrid
-  // entry = row x 10 + column, 50 rows.
+  // The results of the last simulation. ResultGrid entry = row x 10 + column, 50 rows; a cell no
+  // report has filled has no label.
   QLineEdit *ept_resSimNum = nullptr;
-  std::array<QLabel *, 500> ResultGrid{};
+  std::array<QLabel *, analysis::kResultRows * analysis::kResultColumns> ResultGrid{};
   QLabel *lab_travelSpeed567 = nullptr, *lab_freeSpeed567 = nullptr, *lab_lvlService567 = nullptr;
   QLabel *lab_travelSpeed890 = nullptr, *lab_freeSpeed890 = nullptr, *lab_lvlService890 = nullptr;
   QLabel *Label52, *lab_resDelay, *lab_resSpeed, *lab_resLos;
   QPushButton *btn_com;
+
+  // Simulation of the signalized types (menu S1): komb.txt written from the template of the type,
+  // the engine run in the data folder, and its report's summary shown in the results grid, the run
+  // count and the chain labels.
+  void SExeClick();
+  void SInputClick();
+  void SOutputClick();
+  void OutputAnysClick();
+  void btn_comClick();
+  // Reads the report of that name in the data folder into the results.
+  void ReadSimOutput(const QString &name);
+  void ClearResultGrid();
+
+  QLabel *Label86;
+  QScrollArea *scrollBox_anys;
 
   // Menus merged into the main window's menu bar.
   QMenu *MMenu, *HMenu, *S1;
@@ -179,6 +201,14 @@ private:
   void CommitGridEdit(int index);
   void ShowError(const QString &text);
   bool HasUnsavedChanges() const;
+  void BuildSimulationResults();
+  void ConnectSimulationCommands();
+  analysis::SimInputTexts SimulationInputTexts() const;
+  analysis::SimulationOutcome RunSimulation(analysis::SimCase simCase);
+  void ClearSimulationResults();
+  void ShowSimResults(const analysis::SimResults &results);
+  void ShowSimMessage(const QString &text);
+  void OpenDataFile(const QString &name);
 
   TMainForm &main_;
   QString projectFile_;

@@ -169,6 +169,7 @@ QWidget *TChiForm::BuildDataArea() {
   // The results show from the first simulation on; the window's first report has none.
   gbox_anys->hide();
   gbox_newResult->hide();
+  BuildSimulationResults();
   btn_com = Named(new QPushButton(area), "btn_com");
   btn_com->hide();
   stack->addWidget(btn_com, 7, 0, Qt::AlignLeft);

@@ -2,6 +2,7 @@
 // Reading the engine's report kombout.txt: the lane rows of its summary section, the run count and
 // the results of the link chains 5 6 7 and 8 9 10.
 
+#include "analysis/result_grid.h"
 #include "analysis/sim_input_values.h"
 
 #include <array>
@@ -11,9 +12,6 @@
 #include <vector>
 
 namespace analysis {
-
-inline constexpr int kResultRows = 50;
-inline constexpr int kResultColumns = 10;
 
 // The texts after the "=" of a chain's speed and level-of-service lines, leading blanks kept.
 struct ChainResult {

@@ -1,0 +1,239 @@
+// The simulation of the operational window: Run simulation writes komb.txt into the data folder,
+// runs the engine there and shows its report. The engine here is a small script standing in for
+// drovik, so each test decides what the engine writes and how it ends.
+#include "desktop_world.h"
+#include "platform/panel_status_bar.h"
+#include "platform/radio_group.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QScrollArea>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+const QString kFinished =
+    QString::fromUtf8("[執行模擬模式結束]：請按[執行模擬]-->[檢視輸出檔]讀取分析結果");
+const QString kNoResults = QString::fromUtf8("無法分析結果!");
+
+QString Fixture(const char *name) { return QString(FIXTURES_DIR "/") + name; }
+
+void WriteFile(const QString &path, const QByteArray &text) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(text);
+}
+
+QByteArray ReadFile(const QString &path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A desktop program whose share folder holds what an installation ships for the data folder; the
+// program copies it at start into the user's empty data folder.
+class SimulationDesk {
+public:
+  SimulationDesk() {
+    const QString seed = world.ShareFolder() + "/QARN/";
+    QDir().mkpath(seed);
+    for (const char *name : {"motor1.txt", "motor2.txt"})
+      QFile::copy(QString(DATA_DIR "/") + name, seed + name);
+  }
+
+  TChiForm &Open(int analysisType) {
+    world.Start();
+    TChiForm &w = world.NewWindow();
+    w.radgro_analysis->SetItemIndex(analysisType);
+    world.dialogs.Clear();
+    return w;
+  }
+
+  QString DataFile(const char *name) const { return world.MakePaths().AppDataFilePath(name); }
+
+  // The engine of the data folder: copies `report` to kombout.txt unless it is empty, keeps the
+  // komb.txt it found, writes `console` and ends with `exitStatus`.
+  void InstallEngine(const QString &report, const QByteArray &console = "", int exitStatus = 0) {
+    QByteArray script = "#!/bin/sh\ncp komb.txt komb.seen\n";
+    if (!report.isEmpty())
+      script += "cp '" + report.toUtf8() + "' kombout.txt\n";
+    script += "printf '" + console + "'\nexit " + QByteArray::number(exitStatus) + "\n";
+    WriteFile(DataFile("drovik"), script);
+    QFile::setPermissions(DataFile("drovik"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  }
+
+  std::vector<QString> BoxTexts() const {
+    std::vector<QString> texts;
+    for (const auto &box : world.dialogs.Boxes())
+      texts.push_back(box.text);
+    return texts;
+  }
+
+  static QString Cell(const TChiForm &w, int row, int column) {
+    const QLabel *cell = w.ResultGrid[row * analysis::kResultColumns + column];
+    return cell ? cell->text() : QString();
+  }
+  static bool Yellow(const TChiForm &w, int row) {
+    const QLabel *cell = w.ResultGrid[row * analysis::kResultColumns];
+    return cell && cell->autoFillBackground() &&
+           cell->palette().color(QPalette::Window) == QColor(Qt::yellow);
+  }
+
+  DesktopWorld world{TestEdition(false)};
+};
+
+class SimulationWindow : public testing::Test, public SimulationDesk {};
+
+TEST_F(SimulationWindow, ResultGroupsWaitForTheFirstRun) {
+  TChiForm &w = Open(1);
+  EXPECT_TRUE(w.gbox_anys->isHidden());
+  EXPECT_TRUE(w.gbox_newResult->isHidden());
+  EXPECT_TRUE(w.S1->isEnabled());
+  EXPECT_EQ(w.Label86->text(), QString::fromUtf8("模擬次數"));
+  EXPECT_TRUE(w.ept_resSimNum->isReadOnly());
+  for (QLabel *cell : w.ResultGrid)
+    EXPECT_EQ(cell, nullptr);
+}
+
+TEST_F(SimulationWindow, FreshDataFolderIsFilledFromTheShareFolder) {
+  Open(1);
+  EXPECT_EQ(ReadFile(DataFile("motor1.txt")), ReadFile(DATA_DIR "/motor1.txt"));
+  EXPECT_EQ(ReadFile(DataFile("motor2.txt")), ReadFile(DATA_DIR "/motor2.txt"));
+}
+
+TEST_F(SimulationWindow, IsolatedRunShowsTheSummaryWithTheMotorcycleLaneMarked) {
+  TChiForm &w = Open(1);
+  InstallEngine(Fixture("kombout_two_runs.txt"));
+  w.SExe->trigger();
+
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{kFinished});
+  EXPECT_FALSE(ReadFile(DataFile("komb.seen")).isEmpty()) << "the engine found its input";
+  EXPECT_EQ(ReadFile(DataFile("komb.seen")), ReadFile(DataFile("komb.txt")));
+  EXPECT_FALSE(w.gbox_anys->isHidden());
+  EXPECT_FALSE(w.gbox_newResult->isHidden());
+  EXPECT_EQ(w.ept_resSimNum->text(), "           2");
+  EXPECT_EQ(Cell(w, 0, 0), "") << "the line under the header";
+  const QStringList row3 = {"5", "7", "951", "18.2", "B", "24.0", "31.5", "27.9", "48.0", "B"};
+  for (int column = 0; column < row3.size(); ++column)
+    EXPECT_EQ(Cell(w, 3, column), row3[column]);
+  EXPECT_EQ(Cell(w, 6, 0), "10");
+  EXPECT_EQ(Cell(w, 7, 0), "") << "the line before the chains";
+  for (int row = 0; row < 8; ++row)
+    EXPECT_EQ(Yellow(w, row), row == 3) << row;
+  EXPECT_EQ(w.lab_travelSpeed567->text(), "   25.3");
+  EXPECT_EQ(w.lab_freeSpeed567->text(), "   48.0");
+  EXPECT_EQ(w.lab_lvlService567->text(), "  C");
+  EXPECT_EQ(w.lab_travelSpeed890->text(), "   31.7");
+  EXPECT_EQ(w.lab_lvlService890->text(), "  B");
+  EXPECT_EQ(w.child_SBar->PanelText(1), kFinished);
+  EXPECT_TRUE(w.SInput->isEnabled());
+  EXPECT_TRUE(w.SOutput->isEnabled());
+
+  const QString page = ReadFile(w.ReportFile);
+  EXPECT_TRUE(page.contains("           2 次")) << "the report shows the run";
+  EXPECT_TRUE(page.contains("951"));
+  EXPECT_TRUE(page.contains("   47.5 kph"));
+}
+
+TEST_F(SimulationWindow, AffectedRunMarksTheLanesOfLinksSixAndNine) {
+  TChiForm &w = Open(2);
+  InstallEngine(Fixture("kombout_two_runs.txt"));
+  w.SExe->trigger();
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{kFinished});
+  EXPECT_TRUE(ReadFile(DataFile("komb.seen")).contains("51  1    2    4"))
+      << "the affected deck with the downstream plan";
+  for (int row = 0; row < 8; ++row)
+    EXPECT_EQ(Yellow(w, row), row == 4 || row == 5) << row;
+}
+
+// Each failure clears what an earlier run showed and says why there are no results.
+TEST_F(SimulationWindow, FailedRunsShowNoEarlierResults) {
+  struct Case {
+    const char *name;
+    std::function<void(SimulationDesk &)> prepare;
+    std::vector<QString> boxes;
+  };
+  const std::vector<Case> cases = {
+      {"single run",
+       [](SimulationDesk &t) { t.InstallEngine(Fixture("kombout_one_run.txt")); },
+       {kNoResults}},
+      {"engine stopped at an input error",
+       [](SimulationDesk &t) {
+         t.InstallEngine("",
+                         "ERROR: SUM OF TURNING PROPORTIONS NOT EQUAL\\n"
+                         "         TO 100%% in TYPE 25 data\\n",
+                         1);
+       },
+       {kNoResults + "\nERROR: SUM OF TURNING PROPORTIONS NOT EQUAL\n"
+                     "         TO 100% in TYPE 25 data"}},
+      {"missing engine",
+       [](SimulationDesk &t) { QFile::remove(t.DataFile("drovik")); },
+       {QString::fromUtf8("無法啟動模擬程式%ENGINE%，無法執行模擬!")}},
+      {"missing template",
+       [](SimulationDesk &t) { QFile::remove(t.DataFile("motor1.txt")); },
+       {QString::fromUtf8("檔案motor1.txt不存在，無法執行模擬!"), kNoResults}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    SimulationDesk t;
+    TChiForm &w = t.Open(1);
+    t.InstallEngine(Fixture("kombout_two_runs.txt"));
+    w.SExe->trigger();
+    ASSERT_EQ(w.ept_resSimNum->text(), "           2");
+    t.world.dialogs.Clear();
+
+    c.prepare(t);
+    w.SExe->trigger();
+    std::vector<QString> boxes = c.boxes;
+    for (QString &box : boxes)
+      box.replace("%ENGINE%", t.world.UserDataFolder() + "/QARN/drovik");
+    EXPECT_EQ(t.BoxTexts(), boxes);
+    EXPECT_EQ(w.ept_resSimNum->text(), "");
+    for (int row = 0; row < analysis::kResultRows; ++row) {
+      EXPECT_FALSE(Yellow(w, row));
+      for (int column = 0; column < analysis::kResultColumns; ++column)
+        EXPECT_EQ(Cell(w, row, column), "");
+    }
+    EXPECT_EQ(w.lab_travelSpeed567->text(), "");
+    EXPECT_EQ(w.lab_lvlService890->text(), "");
+    EXPECT_FALSE(QFile::exists(t.DataFile("kombout.txt")) &&
+                 ReadFile(t.DataFile("kombout.txt")).contains("Summary"))
+        << "the earlier report is gone";
+    EXPECT_FALSE(w.gbox_anys->isHidden());
+    EXPECT_EQ(w.child_SBar->PanelText(1), kFinished);
+  }
+}
+
+// Opens the engine's files with the program the desktop associates with them.
+class UrlCatcher : public QObject {
+  Q_OBJECT
+public slots:
+  void open(const QUrl &url) { opened << url.toLocalFile(); }
+
+public:
+  QStringList opened;
+};
+
+TEST_F(SimulationWindow, ViewCommandsOpenTheEngineFiles) {
+  TChiForm &w = Open(1);
+  UrlCatcher catcher;
+  QDesktopServices::setUrlHandler("file", &catcher, "open");
+  w.SInput->trigger();
+  w.SOutput->trigger();
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_EQ(catcher.opened, QStringList({DataFile("komb.txt"), DataFile("kombout.txt")}));
+  EXPECT_TRUE(world.dialogs.Events().empty());
+}
+
+} // namespace
+
+#include "test_simulation_window.moc"
