@@ -275,7 +275,7 @@ void MCROWS(EngineState &st, int &N) {
   }
 }
 
-void MCROW(EngineState &st, int LIST, float &A, int &F) {
+void MCROW(EngineState &st, int LIST, float &A, int &F, int) {
   A = st.ACC;
   const int j = effectiveLeader(st, LIST);
   if (j < 1) {

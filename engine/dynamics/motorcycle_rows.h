@@ -29,7 +29,8 @@ void MCROWS(EngineState &st, int &N);
 // Car following of the current vehicle (slot I of lane or box lane LANE of KLINK; LIST 1 the
 // lane list, 2 the box list) behind its effective leader: a motorcycle looks past the NABR - 1
 // motorcycles beside it. A := the acceleration found, ACC lowered; F := 0 without a leader.
-void MCROW(EngineState &st, int LIST, float &A, int &F);
+// K (the caller's case) is not read.
+void MCROW(EngineState &st, int LIST, float &A, int &F, int K);
 // A queued motorcycle (slot I of lane LANE of KLINK) moves up into a row gap of a motorcycle
 // up to five slots ahead: FOUND := 1 and XNEW := that position.
 void MOVEUP(EngineState &st, int &FOUND, int &XNEW);

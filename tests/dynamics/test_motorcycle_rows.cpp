@@ -142,7 +142,7 @@ TEST_F(MotorcycleRowsTest, LeaderPastTheRow) {
     current(int(c.kinds.size()));
     float a = 0.0f;
     int found = -1;
-    MCROW(s, 1, a, found);
+    MCROW(s, 1, a, found, 4);
     EXPECT_EQ(found, c.leader == 0 ? 0 : 1);
     if (c.leader == 0) {
       EXPECT_FLOAT_EQ(s.DTF, 1.0f);
@@ -174,7 +174,7 @@ TEST_F(MotorcycleRowsTest, LeaderInTheBoxIsItsRecordAndSlowsTheFollower) {
   s.ACCMAX = s.ACC = 5.0f;
   float a = 0.0f;
   int found = 0;
-  MCROW(s, 2, a, found);
+  MCROW(s, 2, a, found, 1);
   EXPECT_EQ(found, 1);
   EXPECT_FLOAT_EQ(s.CFPOS, 20.0f);
   EXPECT_FLOAT_EQ(s.LDRLEN, 15.0f);
