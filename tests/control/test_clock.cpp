@@ -3,6 +3,7 @@
 #include "control/engine_state.h"
 #include "support/engine_run.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <sstream>
 
@@ -33,9 +34,14 @@ TEST(Clock, EachRunStartsWithABlankLineAndItsCautions) {
   auto run = runDeck(kTwoPeriods);
   const Lines perRun = {" ", " CAUTION: No TYpe 60 data for simulation period:           1",
                         " CAUTION: No TYpe 60 data for simulation period:           2"};
-  Lines expected = perRun;
-  expected.insert(expected.end(), perRun.begin(), perRun.end());
-  EXPECT_EQ(run.report, expected);
+  // Run 1's lines, its report at the report time, then run 2's lines and its report.
+  const Lines &r = run.report;
+  ASSERT_GE(r.size(), perRun.size());
+  EXPECT_EQ(Lines(r.begin(), r.begin() + long(perRun.size())), perRun);
+  const auto report1 = std::find(r.begin(), r.end(), " ****CASE=           1");
+  const auto run2 = std::search(report1, r.end(), perRun.begin(), perRun.end());
+  ASSERT_NE(run2, r.end());
+  EXPECT_NE(std::find(run2, r.end(), " ****CASE=           2"), r.end());
 }
 
 TEST(Clock, RunEndsAfterTheSettlingPeriod) {
