@@ -1,0 +1,82 @@
+// kombout.txt of small decks compared whole with reviewed golden files, and a second execution
+// of each deck giving the same bytes. After a reviewed change of the engine's results, rewrite
+// the files with DROVIK_UPDATE_GOLDEN=1 (e.g. DROVIK_UPDATE_GOLDEN=1 ctest -R Golden) and
+// review their differences before committing them.
+#include "dynamics/stand_in_link_end.h"
+#include "test_whole_runs_decks.h"
+
+#include <cstdlib>
+#include <fstream>
+
+namespace drovik::testing {
+namespace {
+
+struct GoldenCase {
+  const char *name; // the golden file is tests/golden/<name>.kombout.txt
+  Lines (*deck)();
+  bool standIn; // the stand-in link end with a fixed stop cycle moves the vehicles off the links
+};
+
+// The isolated intersection over two runs of 300 + 300 s; with chains for a single run.
+Lines isolatedTwoRuns() { return withRuns(isolatedDeck(), 2, 300, 300); }
+Lines isolatedOneRunWithChains() {
+  return edited(withRuns(isolatedDeck(), 1, 300, 300),
+                {{Edit::before, {99}, card({49, 1, 5, 7})},
+                 {Edit::before, {99}, card({49, 1, 6, 7})},
+                 {Edit::before, {99}, card({49, 2, 7, 1, 2})}});
+}
+
+const GoldenCase kCases[] = {
+    {"isolated_stand_in_two_runs", isolatedTwoRuns, true},
+    {"isolated_stand_in_one_run_chains", isolatedOneRunWithChains, true},
+};
+
+// Vehicles short of a point 20 m before the link end stop at it for 35 s of every 70 s, and
+// otherwise leave the network over the line.
+StandInLinkEnd stopCycle() {
+  StandInLinkEnd driver;
+  driver.stopAt = [](const EngineState &st) {
+    const int line = st.XSTOP - 66;
+    return st.ISIM % 70 < 35 && st.X <= line ? line : -1;
+  };
+  return driver;
+}
+
+std::string reportOf(const GoldenCase &c) {
+  StandInLinkEnd driver = stopCycle();
+  const EngineRun run = runDeck(text(c.deck()), [&](EngineState &st) {
+    if (c.standIn)
+      st.movementDecision = [&driver](EngineState &s, int &limpos) { driver(s, limpos); };
+  });
+  EXPECT_EQ(run.status, 0);
+  std::string all;
+  for (const std::string &line : run.report)
+    all += line + "\n";
+  return all;
+}
+
+std::string goldenPath(const char *name) {
+  return std::string(DROVIK_GOLDEN_DIR) + "/" + name + ".kombout.txt";
+}
+
+class Golden : public ::testing::TestWithParam<GoldenCase> {};
+
+TEST_P(Golden, ReportMatchesTheReviewedFileAndRepeatsByteForByte) {
+  const std::string first = reportOf(GetParam());
+  EXPECT_EQ(reportOf(GetParam()), first) << "a second execution wrote other bytes";
+  const std::string path = goldenPath(GetParam().name);
+  if (const char *update = std::getenv("DROVIK_UPDATE_GOLDEN"); update && *update == '1') {
+    std::ofstream(path, std::ios::binary) << first;
+    GTEST_SKIP() << "rewrote " << path;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "no golden file " << path;
+  const std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  EXPECT_EQ(first, golden);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, Golden, ::testing::ValuesIn(kCases),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace drovik::testing
