@@ -92,7 +92,6 @@ public:
   Line &real(double value, int width) { return text(fmtF(value, width)); }
   Line &letter(char c) { return text(std::string_view(&c, 1)); }
   std::string_view view() const { return {buf_, size_}; }
-  bool empty() const { return size_ == 0; }
   void clear() { size_ = 0; }
 
 private:
@@ -342,6 +341,7 @@ void putSummaryChains(EngineState &st) {
 void putSummary(EngineState &st) {
   const int runs = std::min(st.NCASEX, kRun.hi);
   putFree(st, " ");
+  // The title and the sample-size item begin with a blank of their own.
   putFree(st, Line().text(" ").text(lines::kSummaryTitle).view());
   putFree(st, Line().text(" ").text(lines::kSampleSize).view(), runs);
   put(st, " ");
