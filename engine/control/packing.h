@@ -135,6 +135,13 @@ inline int packVehcod(int kind, int move, int gap) {
   return field("kind", kind, 4) * 100000000 + field("movement", move, 15) * 1000000 +
          field("R", gap, 99) * 10000;
 }
+// BOXCOD also holds the position ft past the stop line in its four low digits, signed like
+// the word.
+inline int boxcodPosition(int code) { return code < 0 ? -(-code % 10000) : code % 10000; }
+inline int packBoxcod(int kind, int move, int gap, int position) {
+  int word = packVehcod(kind, move, gap) + field("box position", std::abs(position), 9999);
+  return position < 0 ? -word : word;
+}
 
 // Four single digits d1 x 1000 + d2 x 100 + d3 x 10 + d4; k = 1..4.
 inline int digitOf(int word, int k) {

@@ -239,7 +239,7 @@ float driverRank(float sen) {
   return float(0.99017_f - 1.11058_f * logistic(sen, 0.82437_f, 0.2379_f));
 }
 
-void accelerationCapability(EngineState &st) {
+void capabilityOfKind(EngineState &st) {
   drawCapabilityPercentile(st);
   if (st.KIND2 == kMotorcycle || st.KIND2 == kCar) {
     st.ACCMAX = st.KIND2 == kMotorcycle ? motorcycleCapability(st) : carCapability(st);
@@ -250,6 +250,10 @@ void accelerationCapability(EngineState &st) {
     if (st.KIND2 == kBus)
       st.ACCMAX = float(st.ACCMAX * 1.1_f);
   }
+}
+
+void accelerationCapability(EngineState &st) {
+  capabilityOfKind(st);
   applyMovementFactors(st);
   st.ACC = st.ACCMAX;
   limitApproach(st);

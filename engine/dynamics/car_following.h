@@ -11,6 +11,10 @@ struct EngineState;
 // The driver's rank (0.003..0.999) from the sensitivity SEN.
 float driverRank(float sen);
 
+// Acceleration capability ACCMAX of the current vehicle by its kind, driver and grade, before
+// the factors of its movement.
+void capabilityOfKind(EngineState &st);
+
 // Acceleration capability of the current lane vehicle (ACCMAX) and the acceleration planned
 // for its step (ACC), with the limits of the approach to and the exit from an intersection and
 // the desired-speed cap.

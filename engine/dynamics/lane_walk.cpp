@@ -175,14 +175,6 @@ void queueState(EngineState &st) {
     ++st.ISTOPT(k, lane, i);
 }
 
-float gradeAt(const EngineState &st, float x) {
-  const int k = st.KLINK;
-  for (int j = 1; j <= std::min(st.NGRAD(k), 6); ++j)
-    if (st.GRDBEG(k, j) < x && x <= st.GRDEND(k, j))
-      return st.GRADE(k, j);
-  return 0.0f;
-}
-
 // --- Buses --------------------------------------------------------------------------------------
 
 // A bus dwelling in its lane counts its dwell down; when it ends the bus leaves through the
@@ -412,6 +404,14 @@ void walkVehicles(EngineState &st) {
 }
 
 } // namespace
+
+float gradeAt(const EngineState &st, float x) {
+  const int k = st.KLINK;
+  for (int j = 1; j <= std::min(st.NGRAD(k), 6); ++j)
+    if (st.GRDBEG(k, j) < x && x <= st.GRDEND(k, j))
+      return st.GRADE(k, j);
+  return 0.0f;
+}
 
 int laneSignal(EngineState &st) {
   const int node = st.KNODE;

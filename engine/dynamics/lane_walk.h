@@ -13,4 +13,8 @@ void SIGCON(EngineState &st);
 // Signal indication of lane LANE of KLINK: 1 green, 2 yellow, 3 red, 0 unsignalized.
 int laneSignal(EngineState &st);
 
+// Grade of the first grade section of KLINK that holds position x (start < x <= end), 0 when
+// none does.
+float gradeAt(const EngineState &st, float x);
+
 } // namespace drovik

@@ -6,4 +6,6 @@ namespace drovik {
 
 void MOVDEC(EngineState &, int &) {}
 
+void TRNSPD(EngineState &, int, float &A) { A = 16.0f; }
+
 } // namespace drovik

@@ -9,4 +9,8 @@ struct EngineState;
 // it may not pass.
 void MOVDEC(EngineState &st, int &LIMPOS);
 
+// Acceleration A that brings the current vehicle down to the turning speed of movement M at
+// the target XTGT beyond the stop line; 16 ft/s2 when nothing restricts it.
+void TRNSPD(EngineState &st, int M, float &A);
+
 } // namespace drovik

@@ -5,8 +5,11 @@ namespace drovik {
 
 struct EngineState;
 
-// Writes the current vehicle into lane NEWLAN of NEWLNK at IXNEW; CASE 1: from the lane record
-// (KLINK, LANE, I), 2: from the box record. The caller removes the source record.
+// Writes the current vehicle into lane NEWLAN of NEWLNK at IXNEW, behind every vehicle at the
+// same or a larger position; CASE 1: from the lane record (KLINK, LANE, I), 2: from the box
+// record. On a new link the vehicle's next movement is drawn and its free-flow arrival set.
+// The caller removes the source record. A full target lane stops the run before anything is
+// written.
 void LNKIN(EngineState &st, int CASE);
 
 // The movement MOVE of the current vehicle on NEWLNK, drawn from the link's turn shares (a

@@ -54,6 +54,17 @@ TEST_F(RunInvariantsTest, EachFaultIsReported) {
       {"due in the future", [](EngineState &s) { s.IVTIM(kL, 1, 1) = 60; }, "ahead of time"},
       {"a vehicle lost", [](EngineState &s) { s.NSERL = 3; }, "vehicles created"},
       {"too many in a lane", [](EngineState &s) { s.VEHCOD(kL, 2, 0) = 700; }, "holds"},
+      {"box out of order",
+       [](EngineState &s) {
+         s.BOXCOD(kL, 3, 0) = 2;
+         s.BOXCOD(kL, 3, 1) = pack::packBoxcod(2, 4, 5, 10);
+         s.BOXCOD(kL, 3, 2) = pack::packBoxcod(2, 4, 5, 20);
+         s.IBID(kL, 3, 1) = 301;
+         s.IBID(kL, 3, 2) = 302;
+         s.NSERL = 4;
+       },
+       "out of order"},
+      {"too many in a box lane", [](EngineState &s) { s.BOXCOD(kL, 3, 0) = 51; }, "holds"},
       {"more flow departures than departures",
        [](EngineState &s) {
          s.NDEP(kL, 1) = 2;

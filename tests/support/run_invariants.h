@@ -1,6 +1,7 @@
 #pragma once
 // Checks of the engine's tables after every step of a whole run: what must hold whatever the
-// deck. Every lane list holds 0..699 vehicles in order of position; no vehicle is in two places;
+// deck. Every lane list holds 0..699 vehicles and every box lane 0..50 records in order of
+// position; no vehicle is in two places;
 // speeds are finite and never negative; packed words keep their digit fields; the statistics of
 // a lane never decrease; and every vehicle created is still in the network or has left it.
 
@@ -107,6 +108,9 @@ private:
     }
     for (int s = 1; s <= n; ++s) {
       const std::string at = "box " + where(link, lane, s);
+      if (s > 1 && pack::boxcodPosition(st.BOXCOD(link, lane, s)) >
+                       pack::boxcodPosition(st.BOXCOD(link, lane, s - 1)))
+        fail(st, "out of order at " + at);
       checkIdentity(st, st.IBID(link, lane, s), at);
       if (!validSpeed(st.BSPD(link, lane, s)))
         fail(st, "speed " + std::to_string(st.BSPD(link, lane, s)) + " at " + at);
