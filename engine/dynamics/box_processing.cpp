@@ -50,6 +50,11 @@ int &record(EngineState &st, Table<int, kLink, kLane, kBoxSlot> &t) {
 // Entering-link slot of KLINK on its leg: 2 for the second entering link, else 1.
 int legSlot(const EngineState &st) { return st.KIN2 != 0 && st.KLINK == st.KIN2 ? 2 : 1; }
 
+// The signal flag of the current vehicle's movement; a U-turn goes with the left turn.
+int signalFor(const EngineState &st, int j) {
+  return st.GRNFLG(st.KNODE, st.KLEG, j, st.MOVE8 == kUTurn ? 2 : st.MOVE8);
+}
+
 int receivingEntry(const EngineState &st) { return st.MOVGEO(st.KLINK, st.MOVE2) % 1000; }
 
 // --- Start of green and of yellow -------------------------------------------------------------
@@ -114,7 +119,7 @@ void loadBoxVehicle(EngineState &st) {
 }
 
 int protection(const EngineState &st, int j) {
-  if (st.KCTRL != kSignal || st.GRNFLG(st.KNODE, st.KLEG, j, st.MOVE8) == kGreen)
+  if (st.KCTRL != kSignal || signalFor(st, j) == kGreen)
     return kFree;
   return st.KIND2 == kMotorcycle && atWaitingLine(st) ? kWaitingMotorcycle : kNoGreen;
 }
@@ -264,10 +269,11 @@ bool mayTurnRightOnRed(const EngineState &st) {
 void motorcycleWithoutGreen(EngineState &st) {
   st.STPFLG = 1;
   if (st.V <= 0.0f && atWaitingLine(st) && st.MOVE8 >= 6) {
+    const bool turns = mayTurnRightOnRed(st);
     int conflictCase = 0;
-    if (mayTurnRightOnRed(st))
+    if (turns)
       CONFCK(st, conflictCase);
-    if (!mayTurnRightOnRed(st) || st.STPFLG != 0)
+    if (!turns || st.STPFLG != 0 || st.NEWLNK == 0)
       return wait(st);
     st.LGET = st.MOVTBL(st.KLINK, st.MOVE2);
     if (st.RCVLAN(st.KLINK, st.MOVE2, st.LANE, st.KIND2) == 0)
@@ -311,9 +317,9 @@ int waitingLane(const EngineState &st, int link) {
   for (int b = 1; b <= kReleaseLanes; ++b) {
     if (st.MVLEN1(link, b) == 0.0f || boxCount(st, link, b) >= kBoxCapacity)
       continue;
-    const int cost = joiningCost(st, link, b);
-    if (cost == 0)
+    if (boxCount(st, link, b) == 0)
       return b;
+    const int cost = joiningCost(st, link, b);
     if (cost < bestCost) {
       best = b;
       bestCost = cost;
@@ -330,7 +336,8 @@ void toWaitingArea(EngineState &st, int waitingLink) {
     return wait(st);
   st.ACC = 4.0f;
   st.NEWLAN = lane;
-  st.MOVE2 = st.TSMOV(st.KLINK, st.MOVE2);
+  // The second stage goes through the cross street (through when the set-up gave none).
+  st.MOVE2 = st.TSMOV(st.KLINK, st.MOVE2) != 0 ? st.TSMOV(st.KLINK, st.MOVE2) : 4;
   st.IXNEW = kWaitingLine;
   st.ISPNEW = st.ILENS2 = 0;
   moveToWaitingArea(st, st.ISIM + 5);
@@ -428,7 +435,7 @@ void move(EngineState &st, int c) {
 void decide(EngineState &st, int j, int c) {
   if (st.KIND2 != kMotorcycle || st.KCTRL != kSignal)
     return move(st, c);
-  const int ph = st.GRNFLG(st.KNODE, st.KLEG, j, st.MOVE8);
+  const int ph = signalFor(st, j);
   if (ph == 0)
     return motorcycleWithoutGreen(st);
   if (ph != kGreen)

@@ -304,6 +304,12 @@ TEST_F(BoxProcessing, TwoStageTurnMovesToTheLeastCrowdedWaitingLane) {
   pushBox(kL, 1, BoxRec{.kind = 1, .move = 2, .pos = 10, .lengthTenths = 60, .id = 8});
   PROBOX(s);
   EXPECT_EQ(boxIds(kL, 1), (std::vector<int>{8}));
+  // A waiting lane of 50 records is never chosen.
+  s.MVLEN1(kWaiting, 0) = 1000.0f;
+  s.BOXCOD(kWaiting, 2, 0) = kBoxCapacity;
+  s.ISIM += 1;
+  PROBOX(s);
+  EXPECT_EQ(boxIds(kWaiting, 1), (std::vector<int>{30, 8}));
 }
 
 } // namespace

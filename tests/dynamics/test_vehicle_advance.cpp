@@ -407,12 +407,16 @@ TEST_F(AdvanceTest, TwoStageTurnEntersTheWaitingBoxFiveSecondsLater) {
   EngineState &s = st();
   s.TWOSTG(kL, 2) = 5;
   s.TSNEXT = 12;
+  s.NEWLAN = 2; // the waiting lane the stop line chose
   current(push(kL, 1, Veh{.kind = 1, .move = 2, .pos = 999, .speed = 5.0f, .id = 1}), 5.0f, 0.0f);
   advance(kTwoStageTurn);
   EXPECT_EQ(s.NEWLNK, 5);
   EXPECT_EQ(s.MOVE2, 12);
   EXPECT_EQ(s.IXNEW, 10);
   EXPECT_FLOAT_EQ(s.TCROSS, 0.5f);
+  ASSERT_EQ(s.BOXCOD(5, 2, 0), 1);
+  EXPECT_EQ(pack::timeOf(s.IBTIM(5, 2, 1)), kNow + 5);
+  EXPECT_EQ(s.IBID(5, 2, 1), 1);
 }
 
 TEST_F(AdvanceTest, HoldingLaneRecord) {
@@ -462,6 +466,7 @@ TEST_F(AdvanceTest, PocketLaneCases) {
   EngineState &s = st();
   s.PKTLEN = 50;
   s.NEWLNK = kNext;
+  s.NEWLAN = 1;
   s.IXWOUT(kNext) = 30;
   s.LANE = 2;
   current(push(kL, 2, Veh{.pos = 995, .speed = 10.0f, .id = 1}), 10.0f, 0.0f);
