@@ -212,7 +212,7 @@ void planAcceleration(EngineState &st) {
         st.BSPD(st.KLINK, st.LANE, ahead) <= 50.0f;
     if (!turnerAhead) {
       int found = 0;
-      MCROW(st, 2, st.ACC2, found);
+      MCROW(st, 2, st.ACC2, found, 1);
       st.ACC = std::min(st.ACC, st.ACC2);
     }
   }
