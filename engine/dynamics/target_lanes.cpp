@@ -122,9 +122,9 @@ void approachRightBay(EngineState &st, double e, double limit) {
     return;
   }
   st.LCXPOS = float(e);
-  // At the entry itself the braking term has no distance left: the vehicle is near.
+  // At the entry itself the first test holds, so the braking term never sees a zero distance.
   const double v = st.V;
-  const bool near = e < 2.0 * v + st.X + 55.0 || st.X == e || braking(st, e, 0.0) > limit;
+  const bool near = e < 2.0 * v + st.X + 55.0 || braking(st, e, 0.0) > limit;
   if (near)
     announceEntry(st, st.LANE - 1, 1);
   else
