@@ -3,7 +3,6 @@
 #include "analysis/capacity.h"
 
 #include "platform/dialogs.h"
-#include "platform/help.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
@@ -13,7 +12,6 @@
 #include "texts/apply_texts.h"
 
 #include <QAction>
-#include <QBoxLayout>
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
@@ -60,6 +58,8 @@ TChiForm::TChiForm(TMainForm &main) : QWidget(nullptr), main_(main) {
   FormCreate();
   WatchChanges();
   ConnectSimulationCommands();
+  WireInputs();
+  WireCommands();
 }
 
 const TextSet &TChiForm::texts() const { return main_.edition().texts; }
@@ -126,20 +126,6 @@ void TChiForm::LoadTables() {
   LosTable = load(analysis::TableFile::Los, main_.LosTablePath, "msg.NoLosTable");
 }
 
-void TChiForm::CreateQuickMenu() {
-  cbo_fast = new QComboBox(lab_fast->parentWidget());
-  cbo_fast->setObjectName("cbo_fast");
-  cbo_fast->addItem(texts().Get("msg.QuickMenuFirst"));
-  for (const QString &group :
-       {radgro_analysis->title(), gbox_geo->title(), gbox_signal->title(), gbox_flow->title()})
-    cbo_fast->addItem(group);
-  cbo_fast->addItem(texts().Get("msg.QuickMenuLast"));
-  cbo_fast->setCurrentIndex(cbo_fast->count() - 1);
-  cbo_fast->setStyleSheet("color: #800000; background-color: #ffff80");
-  if (auto *column = qobject_cast<QBoxLayout *>(lab_fast->parentWidget()->layout()))
-    column->insertWidget(column->indexOf(lab_fast) + 1, cbo_fast);
-}
-
 void TChiForm::PointFilePanelAt(const QString &folder) {
   DirectoryListBox1->setRootIndex(FolderModel->setRootPath("/"));
   const QModelIndex index = FolderModel->index(folder);
@@ -180,25 +166,17 @@ void TChiForm::WatchChanges() {
     connect(edit, &QLineEdit::textEdited, this, &TChiForm::MarkModified);
   for (QComboBox *combo : {Cbo_LSep, Cbo_RSep})
     connect(combo, &QComboBox::activated, this, &TChiForm::MarkModified);
-  connect(DateTimePicker, &QDateEdit::userDateChanged, this, &TChiForm::MarkModified);
   for (platform::UpDown *upDown : findChildren<platform::UpDown *>())
     connect(upDown, &platform::UpDown::Clicked, this, &TChiForm::MarkModified);
   connect(radgro_analysis, &platform::RadioGroup::ItemIndexChanged, this, [this] {
     radgro_analysisClick();
     MarkModified();
   });
-  for (QLineEdit *edit : BasicDataEdits())
-    edit->installEventFilter(this);
-  connect(HContent, &QAction::triggered, this,
-          [this] { main_.services().help.Show(platform::Help::Command::Contents); });
-  connect(HIndex, &QAction::triggered, this,
-          [this] { main_.services().help.Show(platform::Help::Command::Index); });
 }
 
 bool TChiForm::eventFilter(QObject *watched, QEvent *event) {
-  if (event->type() == QEvent::MouseButtonRelease)
-    if (auto *edit = qobject_cast<QLineEdit *>(watched))
-      ApplyEditMenuRule(edit);
+  if (InputEvent(watched, event) || CommandEvent(watched, event))
+    return true;
   return QWidget::eventFilter(watched, event);
 }
 

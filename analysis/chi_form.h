@@ -6,6 +6,7 @@
 #include "analysis/phase_grid.h"
 #include "shell/mdi_child.h"
 
+#include <QHash>
 #include <QWidget>
 
 #include "analysis/table_files.h"
@@ -27,6 +28,7 @@ class QSplitter;
 class QTabWidget;
 class QTreeView;
 class QFileSystemModel;
+class QModelIndex;
 class TMainForm;
 class TextSet;
 
@@ -35,6 +37,10 @@ struct SimInputTexts;
 struct SimResults;
 struct SimulationOutcome;
 enum class SimCase;
+struct InputRule;
+struct InputOutcome;
+struct InputUpdate;
+struct Recompute;
 } // namespace analysis
 
 namespace platform {
@@ -166,6 +172,20 @@ public:
   // The eight edits of the project description.
   QList<QLineEdit *> BasicDataEdits() const;
 
+  // The numeric inputs: a key in an edit (leaving it counts as Enter) and a click on an up-down.
+  void InputKeyDown(QLineEdit &edit, int key);
+  void UpDownClick(const analysis::InputRule &rule);
+
+  // The window commands.
+  void cbo_fastChange();
+  void BasicDataKeyDown(QLineEdit &edit, int key);
+  void DateTimePickerChange();
+  void FileListBox1DblClick(const QModelIndex &index);
+  void btn_hideClick();
+  void btn_openfileClick();
+  void M_AutoClick();
+  void ShowHelpTopic(int topic);
+
 protected:
   void closeEvent(QCloseEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -210,9 +230,30 @@ private:
   void ShowSimMessage(const QString &text);
   void OpenDataFile(const QString &name);
 
+  // The numeric inputs (chi_form_inputs.cpp).
+  void WireInputs();
+  bool InputEvent(QObject *watched, QEvent *event);
+  void ApplyOutcome(QLineEdit &edit, const analysis::InputRule &rule,
+                    const analysis::InputOutcome &outcome);
+  void ApplyUpdate(QLineEdit &edit, const analysis::InputRule &rule,
+                   const analysis::InputUpdate &update);
+  void Recompute(const analysis::InputRule &rule, const analysis::Recompute &what);
+  // The key an edit's handlers see for an event: the key pressed, or Enter when the user
+  // leaves the edit; none for other events.
+  static std::optional<int> HandlerKey(const QEvent *event);
+  static bool IsEnter(int key);
+
+  // The window commands (chi_form_commands.cpp).
+  void WireCommands();
+  bool CommandEvent(QObject *watched, QEvent *event);
+  void HighlightGroup(QWidget *group, bool on);
+
   TMainForm &main_;
   QString projectFile_;
   bool isModified_ = false;
   // A grid commit that shows a box must not run again when the box takes the focus away.
   bool committingGridEdit_ = false;
+  QHash<const QObject *, const analysis::InputRule *> inputRules_;
+  // A commit in progress: the boxes it shows take the focus without committing again.
+  bool committing_ = false;
 };

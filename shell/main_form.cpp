@@ -317,6 +317,10 @@ void TMainForm::FileNew() {
   window->SetPromptName(name);
 }
 
+void TMainForm::OpenProjectFile(const QString &) {
+  // Reading project files comes with the project reader; until then nothing is opened.
+}
+
 void TMainForm::FileSave(AnalysisWindow &window) {
   // Saving the project record comes with the record writers: SaveProject writes nothing yet, so
   // the window stays marked as changed.

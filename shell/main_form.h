@@ -45,6 +45,8 @@ public:
 
   // Commands.
   void FileNew();
+  // Opens a project file in a new window of its kind.
+  void OpenProjectFile(const QString &path);
   void FileSave(AnalysisWindow &window);
   void FileCloseClick();
   void FileExit();

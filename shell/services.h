@@ -2,6 +2,7 @@
 // The services the windows of the desktop program use, handed down from the program's start
 // (or from a test, with its stand-ins).
 
+#include "platform/open_file.h"
 #include "platform/paths.h"
 #include "platform/report_view.h"
 
@@ -24,4 +25,6 @@ struct Services {
   platform::ReportViewFactory reportViews;
   // Creates an operational analysis window as a child of the main window.
   std::function<AnalysisWindow *(TMainForm &)> makeOperationalWindow;
+  // Opens a file that is no project with the program the desktop chooses for it.
+  std::function<void(const QString &path)> openFile = platform::OpenWithDesktop;
 };

@@ -42,11 +42,12 @@ void DesktopWorld::RemoveStartFile(const QString &name) {
 
 TMainForm &DesktopWorld::Start() {
   Services services{dialogs,
-                    help,
+                    helpInUse ? *helpInUse : help,
                     display,
                     MakePaths(),
                     [](QWidget *parent) { return new platform::RecordingReportView(parent); },
                     [](TMainForm &main) { return new TChiForm(main); }};
+  services.openFile = [this](const QString &path) { openedFiles.push_back(path); };
   main_ = std::make_unique<TMainForm>(edition, services);
   main_->resize(1024, 768);
   main_->show();

@@ -57,7 +57,11 @@ public:
   Edition edition;
   platform::ScriptedDialogs dialogs;
   RecordingHelp help;
+  // When set before Start, the help the program uses in place of the recording one.
+  platform::Help *helpInUse = nullptr;
   FixedDisplayMode display;
+  // Files handed to the desktop to open.
+  std::vector<QString> openedFiles;
 
 private:
   QTemporaryDir home_;

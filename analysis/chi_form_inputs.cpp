@@ -1,0 +1,164 @@
+// The numeric inputs of the operational window: an edit commits its text on Enter and when the
+// user leaves it, an up-down click writes its edit. The input rules say what passes, what is
+// shown and put back and what is recomputed; this file only applies what they say.
+#include "analysis/chi_form.h"
+
+#include "analysis/input_rules.h"
+#include "platform/dialogs.h"
+#include "platform/panel_status_bar.h"
+#include "platform/up_down.h"
+#include "shell/main_form.h"
+
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QScopedValueRollback>
+
+using analysis::InputOutcome;
+using analysis::InputRule;
+using analysis::InputUpdate;
+using analysis::Verdict;
+
+namespace {
+
+QString Text(const std::string &text) { return QString::fromStdString(text); }
+
+platform::Sound SoundOf(analysis::Beep beep) {
+  return beep == analysis::Beep::Stop ? platform::Sound::Error : platform::Sound::Exclamation;
+}
+
+} // namespace
+
+bool TChiForm::IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+std::optional<int> TChiForm::HandlerKey(const QEvent *event) {
+  if (event->type() == QEvent::KeyPress)
+    return static_cast<const QKeyEvent *>(event)->key();
+  if (event->type() != QEvent::FocusOut)
+    return std::nullopt;
+  // The focus taken by a box, a menu or another program is no leaving of the edit.
+  switch (static_cast<const QFocusEvent *>(event)->reason()) {
+  case Qt::ActiveWindowFocusReason:
+  case Qt::PopupFocusReason:
+  case Qt::MenuBarFocusReason:
+    return std::nullopt;
+  default:
+    return Qt::Key_Return;
+  }
+}
+
+void TChiForm::WireInputs() {
+  for (const InputRule &rule : analysis::InputRules(analysis::AnalysisWindow::Operational)) {
+    auto *edit = findChild<QLineEdit *>(rule.edit);
+    Q_ASSERT(edit);
+    inputRules_.insert(edit, &rule);
+    edit->installEventFilter(this);
+    if (rule.upDown.name)
+      connect(findChild<platform::UpDown *>(rule.upDown.name), &platform::UpDown::Clicked, this,
+              [this, &rule] { UpDownClick(rule); });
+  }
+  // A new separation type changes the computed labels at once; the report waits.
+  for (QComboBox *separation : {Cbo_LSep, Cbo_RSep})
+    connect(separation, &QComboBox::activated, this, &TChiForm::ComputeCapacity);
+}
+
+bool TChiForm::InputEvent(QObject *watched, QEvent *event) {
+  if (!inputRules_.contains(watched))
+    return false;
+  auto *edit = static_cast<QLineEdit *>(watched);
+  if (const std::optional<int> key = HandlerKey(event)) {
+    InputKeyDown(*edit, *key);
+  } else if (event->type() == QEvent::MouseButtonRelease) {
+    // A click into the grade commits a changed grade first.
+    if (edit == edt_grad)
+      InputKeyDown(*edit, Qt::Key_Return);
+    if (edit->hasFocus())
+      ApplyEditMenuRule(edit);
+  }
+  return false;
+}
+
+// Every key pressed in a changed edit marks the window; Enter commits the text; F1 opens the
+// input's help topic in any case.
+void TChiForm::InputKeyDown(QLineEdit &edit, int key) {
+  const InputRule &rule = *inputRules_.value(&edit);
+  if (edit.isModified() && !committing_) {
+    MarkModified();
+    if (IsEnter(key)) {
+      QScopedValueRollback<bool> commit(committing_, true);
+      ApplyOutcome(edit, rule, analysis::CommitInput(rule, edit.text().toStdString(), AutoMode));
+    }
+  }
+  if (key == Qt::Key_F1)
+    ShowHelpTopic(rule.helpId);
+}
+
+// Runs after the up-down moved; an attached up-down has already written its edit.
+void TChiForm::UpDownClick(const InputRule &rule) {
+  MarkModified();
+  auto *edit = findChild<QLineEdit *>(rule.edit);
+  const int position = findChild<platform::UpDown *>(rule.upDown.name)->Position();
+  QScopedValueRollback<bool> commit(committing_, true);
+  ApplyOutcome(*edit, rule, analysis::ClickUpDown(rule, position, AutoMode));
+}
+
+void TChiForm::ApplyOutcome(QLineEdit &edit, const InputRule &rule, const InputOutcome &outcome) {
+  platform::Dialogs &dialogs = main_.services().dialogs;
+  switch (outcome.verdict) {
+  case Verdict::Ask: {
+    const platform::Answer answer =
+        dialogs.MessageBox(this, Text(outcome.question), analysis::kQuestionCaption,
+                           platform::Icon::Question, platform::Buttons::YesNo);
+    ApplyUpdate(edit, rule, answer == platform::Answer::Yes ? outcome.onYes : outcome.onNo);
+    break;
+  }
+  case Verdict::NotANumber:
+    ShowError(Text(outcome.error));
+    break;
+  default:
+    ApplyUpdate(edit, rule, outcome.update);
+    break;
+  }
+}
+
+void TChiForm::ApplyUpdate(QLineEdit &edit, const InputRule &rule, const InputUpdate &update) {
+  platform::Dialogs &dialogs = main_.services().dialogs;
+  if (update.beep != analysis::Beep::None)
+    dialogs.Beep(SoundOf(update.beep));
+  if (!update.warning.empty())
+    dialogs.MessageBox(this, Text(update.warning), analysis::kWarningCaption,
+                       platform::Icon::Warning, platform::Buttons::Ok);
+  if (update.text)
+    edit.setText(Text(*update.text));
+  if (update.position)
+    findChild<platform::UpDown *>(rule.upDown.name)->SetPosition(*update.position);
+  if (update.q60Text)
+    edt_Q60->setText(Text(*update.q60Text));
+  if (update.markChanged)
+    edit.setModified(true);
+  Recompute(rule, update.recompute);
+}
+
+// The operational window has no daily traffic, so no rule of it derives Q60.
+void TChiForm::Recompute(const InputRule &rule, const analysis::Recompute &what) {
+  if (what.layoutGrid) {
+    switch (rule.grid) {
+    case analysis::Intersection::Own:
+      LayoutPhases(rule.phaseCount);
+      break;
+    case analysis::Intersection::Upstream:
+      LayoutUpPhases(rule.phaseCount);
+      break;
+    case analysis::Intersection::Downstream:
+      LayoutDownPhases(rule.phaseCount);
+      break;
+    }
+  }
+  if (what.capacity)
+    ComputeCapacity();
+  if (what.report)
+    WriteReport();
+  if (what.status)
+    main_.StatusLine->SetPanelText(1, analysis::kComputeRequest);
+}

@@ -1,0 +1,205 @@
+// The commands around the inputs of the operational window: the modes, the quick menu, the
+// data area's scrolling, the project description, help and the file panel.
+#include "desktop_world.h"
+#include "platform/panel_status_bar.h"
+#include "platform/radio_group.h"
+#include "platform/report_view.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QFileSystemModel>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListView>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using platform::ScriptedDialogs;
+
+namespace {
+
+class ChiFormCommands : public testing::Test {
+protected:
+  void SetUp() override {
+    QDir().mkpath(world.UserDataFolder() + "/QARN");
+    world.Start();
+    window = &world.NewWindow();
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+  }
+  TChiForm &w() { return *window; }
+  int Reports() {
+    return static_cast<platform::RecordingReportView *>(w().CppWeb)->NavigationCount();
+  }
+
+  DesktopWorld world{TestEdition(false)};
+  TChiForm *window = nullptr;
+};
+
+// Either mode item switches the mode, also the one already checked, and says so.
+TEST_F(ChiFormCommands, ModeItemsToggleTheMode) {
+  struct Step {
+    QAction *TChiForm::*item;
+    bool autoAfter;
+    const char *message, *panel;
+  } steps[] = {
+      {&TChiForm::M_Auto, false, "本檔案已改為手動模式!", "[手動模式]：請按[執行計算]鈕進行計算"},
+      {&TChiForm::M_Auto, true, "本檔案已改為自動模式!", "[自動模式]"},
+      {&TChiForm::M_Manual, false, "本檔案已改為手動模式!", "[手動模式]：請按[執行計算]鈕進行計算"},
+      {&TChiForm::M_Manual, true, "本檔案已改為自動模式!", "[自動模式]"},
+  };
+  for (const Step &step : steps) {
+    world.dialogs.Clear();
+    const int reports = Reports();
+    (w().*step.item)->trigger();
+    EXPECT_EQ(w().AutoMode, step.autoAfter);
+    EXPECT_EQ(w().M_Auto->isChecked(), step.autoAfter);
+    EXPECT_EQ(w().M_Manual->isChecked(), !step.autoAfter);
+    const auto boxes = world.dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, QString::fromUtf8(step.message));
+    EXPECT_EQ(boxes[0].icon, platform::Icon::None);
+    EXPECT_EQ(w().child_SBar->PanelText(1), QString::fromUtf8(step.panel));
+    EXPECT_EQ(Reports(), reports + (step.autoAfter ? 1 : 0))
+        << "back in automatic mode the report follows the inputs";
+  }
+}
+
+TEST_F(ChiFormCommands, QuickMenuScrollsToTheGroupAndHighlightsIt) {
+  QWidget *groups[] = {w().panel_basdata, w().radgro_analysis, w().gbox_geo, w().gbox_signal,
+                       w().gbox_flow};
+  QScrollBar *bar = w().sbox_data->verticalScrollBar();
+  for (int item : {3, 1, 5}) {
+    SCOPED_TRACE(item);
+    w().cbo_fast->setCurrentIndex(item);
+    emit w().cbo_fast->activated(item);
+    const int top = item < 5 ? groups[item]->mapTo(w().sbox_data->widget(), QPoint(0, 0)).y() : 0;
+    EXPECT_EQ(bar->value(), std::min(top, bar->maximum()));
+    for (int g = 0; g < 5; ++g) {
+      const QColor colour = groups[g]->palette().color(QPalette::Window);
+      if (g == item)
+        EXPECT_EQ(colour, QColor(192, 220, 192)) << g;
+      else
+        EXPECT_EQ(colour, w().palette().color(QPalette::Button)) << g;
+    }
+  }
+  EXPECT_EQ(w().cbo_fast->itemText(3), QString::fromUtf8("時制計畫"));
+}
+
+// A click on the data area gives it the wheel: one notch scrolls by the raw delta.
+TEST_F(ChiFormCommands, WheelScrollsTheDataAreaOnceClicked) {
+  QScrollBar *bar = w().sbox_data->verticalScrollBar();
+  ASSERT_GT(bar->maximum(), 120) << "the data area is taller than its view";
+  bar->setValue(0);
+  QTest::mouseClick(w().gbox_result, Qt::LeftButton);
+  EXPECT_TRUE(w().sbox_data->hasFocus());
+  QWidget *viewport = w().sbox_data->viewport();
+  const QPointF at(5, 5);
+  QWheelEvent notch(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton,
+                    Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(viewport, &notch);
+  EXPECT_EQ(bar->value(), 120);
+}
+
+TEST_F(ChiFormCommands, HidingTheProjectDescriptionMovesTheGroupsUp) {
+  const int top = w().radgro_analysis->y();
+  w().btn_hide->click();
+  QApplication::processEvents();
+  EXPECT_TRUE(w().panel_basdata->isHidden());
+  EXPECT_FALSE(w().btn_openfile->isHidden());
+  EXPECT_LT(w().radgro_analysis->y(), top);
+  EXPECT_GT(w().radgro_analysis->y(), w().btn_openfile->geometry().bottom());
+  EXPECT_EQ(w().gbox_signal->y(), w().radgro_analysis->y());
+  w().btn_openfile->click();
+  QApplication::processEvents();
+  EXPECT_FALSE(w().panel_basdata->isHidden());
+  EXPECT_TRUE(w().btn_openfile->isHidden());
+  EXPECT_EQ(w().radgro_analysis->y(), top);
+}
+
+// Enter in a changed project-description edit, or leaving it, marks the window and rewrites the
+// report; an unchanged one does nothing.
+TEST_F(ChiFormCommands, ProjectDescriptionCommitsOnEnterAndLeaving) {
+  for (QLineEdit *edit : w().BasicDataEdits()) {
+    SCOPED_TRACE(edit->objectName().toStdString());
+    edit->setFocus();
+    w().SetModified(false);
+    int reports = Reports();
+    w().edt_width->setFocus();
+    EXPECT_EQ(Reports(), reports) << "unchanged";
+    EXPECT_FALSE(w().IsModified());
+    edit->setFocus();
+    QTest::keyClicks(edit, "ab");
+    w().SetModified(false);
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_TRUE(w().IsModified());
+    EXPECT_EQ(Reports(), ++reports);
+    w().edt_width->setFocus();
+    EXPECT_EQ(Reports(), ++reports) << "leaving commits as Enter does";
+    edit->setText(QString());
+  }
+}
+
+TEST_F(ChiFormCommands, DateChangeRewritesTheReport) {
+  const int reports = Reports();
+  w().DateTimePicker->setFocus();
+  QTest::keyClick(w().DateTimePicker, Qt::Key_Up);
+  EXPECT_TRUE(w().IsModified());
+  EXPECT_EQ(Reports(), reports + 1);
+}
+
+TEST_F(ChiFormCommands, F1InTheProjectDescriptionOpensItsTopic) {
+  for (QWidget *control : std::initializer_list<QWidget *>{
+           w().edt_anaman, w().edt_prodescript, w().DateTimePicker, w().Cbo_LSep, w().Cbo_RSep}) {
+    world.help.requests.clear();
+    QTest::keyClick(control, Qt::Key_F1);
+    ASSERT_EQ(world.help.requests.size(), 1u) << control->objectName().toStdString();
+    EXPECT_EQ(world.help.requests[0], std::make_pair(platform::Help::Command::Context, 10014));
+  }
+}
+
+TEST_F(ChiFormCommands, FilePanelShowsTheDataFolder) {
+  EXPECT_EQ(QDir(w().FileModel->rootPath()), QDir(world.UserDataFolder() + "/QARN"));
+}
+
+// A project file opens as a project; any other file, "a.rqf" too, goes to the desktop.
+TEST_F(ChiFormCommands, DoubleClickOpensProjectsAndHandsOtherFilesToTheDesktop) {
+  const QString folder = world.UserDataFolder() + "/QARN/";
+  for (const char *name : {"a.RQF", "a.rqf", "kombout.txt"}) {
+    QFile file(folder + name);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  }
+  for (const char *name : {"a.RQF", "a.rqf", "kombout.txt"})
+    emit w().FileListBox1->doubleClicked(w().FileModel->index(folder + name));
+  EXPECT_EQ(world.openedFiles, (std::vector<QString>{folder + "a.rqf", folder + "kombout.txt"}));
+  EXPECT_TRUE(world.dialogs.Events().empty());
+}
+
+// Without help pages, help of any kind says so in one box.
+TEST(ChiFormHelp, WithoutHelpPagesOneBoxSaysSo) {
+  DesktopWorld world(TestEdition(false));
+  QTemporaryDir noHelp;
+  platform::HelpPages pages(world.dialogs, noHelp.path(), QString::fromUtf8("本程式未附說明檔。"),
+                            QString::fromUtf8("說明"));
+  world.helpInUse = &pages;
+  world.Start();
+  TChiForm &w = world.NewWindow();
+  world.dialogs.Clear();
+  QTest::keyClick(w.edt_width, Qt::Key_F1);
+  w.HContent->trigger();
+  const auto boxes = world.dialogs.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  for (const auto &box : boxes) {
+    EXPECT_EQ(box.text, QString::fromUtf8("本程式未附說明檔。"));
+    EXPECT_EQ(box.buttons, platform::Buttons::Ok);
+  }
+}
+
+} // namespace

@@ -1,0 +1,519 @@
+// The numeric inputs of the operational window as the user meets them: texts typed into the
+// real edits and committed with Enter or by leaving the edit, clicks on the up-downs, and what
+// the window shows, puts back and recomputes in automatic and in manual mode.
+#include "desktop_world.h"
+#include "input_cases.h"
+#include "platform/panel_status_bar.h"
+#include "platform/radio_group.h"
+#include "platform/report_view.h"
+#include "platform/up_down.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+#include <optional>
+
+using analysis::kCapacityReport;
+using analysis::kCapacityStatus;
+using analysis::kNone;
+using analysis::Recompute;
+using platform::ScriptedDialogs;
+using platform::Sound;
+
+namespace {
+
+constexpr Recompute kLayoutReport{.layoutGrid = true, .report = true};
+constexpr Recompute kReport{.report = true};
+constexpr Recompute kStatus{.status = true};
+constexpr Recompute kCapacityReportStatus{.capacity = true, .report = true, .status = true};
+
+enum class Commit { Enter, Leave };
+
+// Where an input can be reached: the analysis type that enables it, and for the upstream and
+// downstream inputs the page that shows them.
+struct Place {
+  int type;
+  int page = 0;
+};
+
+struct TypedCase {
+  const char *edit;
+  const char *typed;
+  std::optional<Sound> beep;
+  const char *warning = "";    // warning box
+  const char *after = nullptr; // text put back; nullptr: the typed text stays
+  std::optional<int> position{};
+  Recompute automatic = kNone;
+  Recompute manual = kNone;
+  const char *error = ""; // error box of a text that is no number
+};
+
+TypedCase Accepted(const char *edit, const char *typed, std::optional<int> position,
+                   Recompute automatic, Recompute manual) {
+  return {edit, typed, std::nullopt, "", nullptr, position, automatic, manual};
+}
+
+TypedCase Rejected(const char *edit, const char *typed, std::optional<Sound> beep,
+                   const char *warning, const char *after, std::optional<int> position) {
+  return {edit, typed, beep, warning, after, position};
+}
+
+TypedCase NotANumber(const char *edit, const char *typed, const char *error) {
+  return {edit, typed, Sound::Error, "", nullptr, std::nullopt, kNone, kNone, error};
+}
+
+constexpr auto kExcl = Sound::Exclamation;
+
+class ChiFormInputs : public testing::Test {
+protected:
+  void SetUp() override {
+    world.Start();
+    window = &world.NewWindow();
+    world.main().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
+  }
+
+  TChiForm &w() { return *window; }
+  QLineEdit *Edit(const char *name) { return w().findChild<QLineEdit *>(name); }
+  platform::UpDown *UpDownOf(const analysis::InputRule &rule) {
+    return rule.upDown.name ? w().findChild<platform::UpDown *>(rule.upDown.name) : nullptr;
+  }
+  int Reports() {
+    return static_cast<platform::RecordingReportView *>(w().CppWeb)->NavigationCount();
+  }
+  QWidget *GridSentinel(analysis::Intersection at) {
+    return w().PhaseControls[analysis::PhaseEditIndex(at, analysis::TimeRow::Green, 1)];
+  }
+
+  void SetMode(bool autoMode) {
+    if (w().AutoMode != autoMode)
+      w().M_AutoClick();
+  }
+
+  void Reach(Place place) {
+    w().radgro_analysis->SetItemIndex(place.type);
+    w().PageControl1->setCurrentIndex(place.page);
+  }
+
+  // Leaves the edit the way a user does: the focus goes to another control.
+  void Leave() { w().edt_anaman->setFocus(Qt::TabFocusReason); }
+
+  // Marks what each recomputation would change, so that afterwards it shows what ran.
+  struct Marks {
+    int reports;
+  };
+  Marks SetMarks(const analysis::InputRule &rule) {
+    w().lab_cu1->setText("stale");
+    world.main().StatusLine->SetPanelText(1, QString());
+    GridSentinel(rule.grid)->setEnabled(false);
+    world.dialogs.Clear();
+    return {Reports()};
+  }
+  Recompute WhatRan(const analysis::InputRule &rule, Marks marks) {
+    return {.layoutGrid = GridSentinel(rule.grid)->isEnabled(),
+            .capacity = w().lab_cu1->text() != "stale",
+            .report = Reports() != marks.reports,
+            .status = world.main().StatusLine->PanelText(1) == analysis::kComputeRequest};
+  }
+
+  // Types into the edit from the text it has at creation, its up-down elsewhere.
+  void Type(QLineEdit *edit, const analysis::InputRule &rule, const QString &typed) {
+    edit->setText(rule.initialText);
+    if (platform::UpDown *upDown = UpDownOf(rule))
+      upDown->SetPosition(upDown->Max());
+    edit->setFocus(Qt::MouseFocusReason);
+    ASSERT_TRUE(edit->hasFocus());
+    edit->selectAll();
+    if (typed.isEmpty())
+      QTest::keyClick(edit, Qt::Key_Backspace);
+    else
+      QTest::keyClicks(edit, typed);
+    ASSERT_EQ(edit->text(), typed);
+  }
+
+  void CheckBoxes(const TypedCase &c) {
+    const auto &events = world.dialogs.Events();
+    size_t next = 0;
+    if (c.beep) {
+      ASSERT_GT(events.size(), next);
+      EXPECT_EQ(events[next].kind, ScriptedDialogs::Event::BeepSound);
+      EXPECT_EQ(events[next].sound, *c.beep);
+      ++next;
+    }
+    for (const char *text : {c.warning, c.error}) {
+      if (!*text)
+        continue;
+      ASSERT_GT(events.size(), next);
+      const ScriptedDialogs::Event &box = events[next++];
+      EXPECT_EQ(box.kind, ScriptedDialogs::Event::Box);
+      EXPECT_EQ(box.text, QString::fromUtf8(text));
+      const bool warning = text == c.warning;
+      EXPECT_EQ(box.caption, QString::fromUtf8(warning ? "警告訊息視窗" : "錯誤訊息視窗"));
+      EXPECT_EQ(box.icon, warning ? platform::Icon::Warning : platform::Icon::Error);
+      EXPECT_EQ(box.buttons, platform::Buttons::Ok);
+    }
+    EXPECT_EQ(events.size(), next) << "nothing else is shown or sounded";
+  }
+
+  void Run(Place place, const std::vector<TypedCase> &cases) {
+    for (const TypedCase &c : cases) {
+      const analysis::InputRule &rule =
+          analysis::ruleOf(analysis::AnalysisWindow::Operational, c.edit);
+      for (bool autoMode : {true, false}) {
+        for (Commit commit : {Commit::Enter, Commit::Leave}) {
+          SCOPED_TRACE(std::string(c.edit) + " \"" + c.typed + "\"" +
+                       (autoMode ? " automatic" : " manual") +
+                       (commit == Commit::Enter ? " Enter" : " leaving"));
+          Reach(place);
+          SetMode(autoMode);
+          QLineEdit *edit = Edit(c.edit);
+          Type(edit, rule, QString::fromUtf8(c.typed));
+          const Marks marks = SetMarks(rule);
+          if (commit == Commit::Enter)
+            QTest::keyClick(edit, Qt::Key_Return);
+          else
+            Leave();
+          CheckBoxes(c);
+          EXPECT_EQ(edit->text(), QString::fromUtf8(c.after ? c.after : c.typed));
+          EXPECT_EQ(edit->isModified(), c.after == nullptr) << "a text put back is unchanged";
+          if (platform::UpDown *upDown = UpDownOf(rule)) {
+            EXPECT_EQ(upDown->Position(), c.position.value_or(upDown->Max()));
+          }
+          EXPECT_EQ(WhatRan(rule, marks), autoMode ? c.automatic : c.manual);
+          EXPECT_TRUE(w().IsModified());
+          edit->setText(rule.initialText); // no text that is no number stays for the next case
+        }
+      }
+    }
+  }
+
+  DesktopWorld world{TestEdition(false)};
+  TChiForm *window = nullptr;
+};
+
+TEST_F(ChiFormInputs, Geometry) {
+  Run({1}, {
+               Accepted("edt_width", "2.55", 26, kCapacityReport, kCapacityReport),
+               Accepted("edt_width", "1.5", 15, kCapacityReport, kCapacityReport),
+               Rejected("edt_width", "5.01", kExcl, "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25),
+               Rejected("edt_width", "5.000", kExcl, "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25),
+               Rejected("edt_width", "", kExcl, "輸入車道寬", "2.50", 25),
+               NotANumber("edt_width", "abc", "「abc」不是有效的數字"),
+               Accepted("edt_length", "9999", 9999, kCapacityStatus, kCapacityStatus),
+               Rejected("edt_length", "12a", kExcl, "", "700", 700),
+               Rejected("edt_length", "7.5", kExcl, "", "700", 700),
+               Rejected("edt_length", "", kExcl, "請輸入專用道路段長度", "700", 700),
+               Accepted("edt_grad", "-2.55", -25, kCapacityReport, kNone),
+               Rejected("edt_grad", "-10.5", kExcl, "坡度範圍:-10 ～ 10(%)(建議範圍:3.0~5.0(%))",
+                        "0", 0),
+               Rejected("edt_grad", "-10.25", kExcl, "坡度範圍:-10 ～ 10(%)(建議範圍:3.0~5.0(%))",
+                        "0", 0),
+               Rejected("edt_grad", "", kExcl, "輸入坡度", "0", 0),
+               NotANumber("edt_grad", "x", "「x」不是有效的數字"),
+           });
+}
+
+TEST_F(ChiFormInputs, Demand) {
+  const char *phfRange = "尖峰小時係數範圍:0.25 ～ 1.00(建議值域範圍:0.75 ～ 1.00)";
+  Run({1}, {
+               Accepted("edt_Q60", "9999", std::nullopt, kCapacityStatus, kCapacityStatus),
+               Rejected("edt_Q60", "12a", kExcl, "", "0", std::nullopt),
+               Rejected("edt_Q60", "", kExcl, "請輸入機車尖峰小時需求流率", "0", std::nullopt),
+               Accepted("edt_phf", "0.75", 75, kCapacityStatus, kCapacityStatus),
+               Rejected("edt_phf", "0.2", kExcl, phfRange, "0.90", 90),
+               Rejected("edt_phf", "0.755", kExcl, phfRange, "0.90", 90),
+               Rejected("edt_phf", "1.0.0", kExcl, "", "0.90", 90),
+               Rejected("edt_phf", "", kExcl, "輸入尖峰小時係數", "0.90", 90),
+               NotANumber("edt_phf", ".", "「.」不是有效的數字"),
+               Accepted("edt_percent_left", "100", 1000, kCapacityReport, kNone),
+               Rejected("edt_percent_left", "101", kExcl, "左轉轉向百分比比例範圍:0 ～ 100(%)",
+                        "10", 100),
+               Rejected("edt_percent_left", "", kExcl, "輸入左轉轉向百分比比例", "10", 100),
+               Accepted("edt_percent_direct", "70.5", 705, kCapacityReport, kNone),
+               Rejected("edt_percent_direct", "", kExcl, "輸入直行百分比", "70", 700),
+               Accepted("edt_percent_right", "0", 0, kCapacityReport, kNone),
+               Rejected("edt_percent_right", "5a", kExcl, "請輸入數值", "20", 200),
+               Rejected("edt_percent_right", "", kExcl, "輸入右轉轉向百分比", "20", 200),
+           });
+}
+
+TEST_F(ChiFormInputs, OwnIntersection) {
+  Run({1}, {
+               Accepted("edt_phaseN", "2", 2, kLayoutReport, kLayoutReport),
+               Rejected("edt_phaseN", "3", std::nullopt, "", "2", 2),
+               Rejected("edt_phaseN", "a", kExcl, "", "2", 2),
+               Rejected("edt_phaseN", "", std::nullopt, "", "2", 2),
+           });
+}
+
+TEST_F(ChiFormInputs, UpstreamIntersection) {
+  Run({2, 0}, {
+                  Accepted("edt_upphaseN", "4", 4, kLayoutReport, kLayoutReport),
+                  Rejected("edt_upphaseN", "8", std::nullopt, "", "4", 4),
+                  Rejected("edt_upphaseN", "", std::nullopt, "", "4", 4),
+                  Accepted("edt_uptimedif", "120", 120, kCapacityStatus, kCapacityStatus),
+                  Rejected("edt_uptimedif", "121", kExcl, "上游時差值域範圍0 ～ 120", "0", 0),
+                  Rejected("edt_uptimedif", "12a", kExcl, "", "0", 0),
+                  Rejected("edt_uptimedif", "", kExcl, "請輸入上游時差", "0", 0),
+              });
+}
+
+TEST_F(ChiFormInputs, DownstreamIntersection) {
+  Run({2, 1}, {
+                  Accepted("edt_downphaseN", "4", 4, kLayoutReport, kLayoutReport),
+                  Rejected("edt_downphaseN", "", kExcl, "", "4", 4),
+                  Rejected("edt_downphaseN", "5", std::nullopt, "", "4", 4),
+                  Accepted("edt_downtimedif", "0", 0, kCapacityStatus, kCapacityStatus),
+                  Rejected("edt_downtimedif", "121", kExcl, "下游時差值域範圍:0 ～ 120", "0", 0),
+                  Rejected("edt_downtimedif", "", kExcl, "請輸入下游時差", "0", 0),
+              });
+}
+
+// An accepted text keeps its changed flag: Enter commits it again, and so does leaving.
+TEST_F(ChiFormInputs, AnAcceptedTextCommitsAgainUntilItIsPutBack) {
+  QLineEdit *edit = w().edt_width;
+  Type(edit, analysis::ruleOf(analysis::AnalysisWindow::Operational, "edt_width"), "3");
+  QTest::keyClick(edit, Qt::Key_Return);
+  const int reports = Reports();
+  QTest::keyClick(edit, Qt::Key_Return);
+  Leave();
+  EXPECT_EQ(Reports(), reports + 2);
+  edit->setFocus();
+  edit->selectAll();
+  QTest::keyClicks(edit, "9");
+  QTest::keyClick(edit, Qt::Key_Return);
+  ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
+  Leave();
+  EXPECT_EQ(world.dialogs.Boxes().size(), 1u) << "after the put-back, leaving shows nothing";
+}
+
+TEST_F(ChiFormInputs, TypedValuesSetTheUpDownExactly) {
+  struct Case {
+    const char *edit, *typed;
+    int position;
+  } cases[] = {{"edt_width", "2.3", 23},
+               {"edt_width", "2.55", 26},
+               {"edt_grad", "-3", -30},
+               {"edt_grad", "2.55", 26},
+               {"edt_grad", "-2.55", -25},
+               {"edt_phf", "0.55", 55},
+               {"edt_phf", "0.6", 60},
+               {"edt_phf", "0.15", 90},
+               {"edt_percent_left", "0.15", 2},
+               {"edt_percent_direct", "70.5", 705},
+               {"edt_percent_right", "33.3", 333}};
+  Reach({1});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+    const analysis::InputRule &rule =
+        analysis::ruleOf(analysis::AnalysisWindow::Operational, c.edit);
+    QLineEdit *edit = Edit(c.edit);
+    Type(edit, rule, c.typed);
+    world.dialogs.Clear();
+    world.dialogs.Script(platform::Answer::Yes); // a PHF below 0.75 asks first
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(UpDownOf(rule)->Position(), c.position);
+  }
+}
+
+// A PHF below the recommended 0.75, typed or stepped to: Yes keeps it, any other answer puts
+// back 0.9.
+TEST_F(ChiFormInputs, RecommendedRangeQuestion) {
+  struct Case {
+    bool typed;
+    platform::Answer answer;
+    const char *text;
+    int position;
+    Recompute automatic;
+  } cases[] = {
+      {true, platform::Answer::Yes, "0.6", 60, kCapacityStatus},
+      {true, platform::Answer::No, "0.9", 90, kCapacityStatus},
+      {false, platform::Answer::Yes, "0.74", 74, kCapacityReport},
+      {false, platform::Answer::No, "0.9", 90, kCapacityReport},
+  };
+  const analysis::InputRule &rule =
+      analysis::ruleOf(analysis::AnalysisWindow::Operational, "edt_phf");
+  Reach({1});
+  for (const Case &c : cases) {
+    SCOPED_TRACE(std::string(c.typed ? "typed" : "clicked") +
+                 (c.answer == platform::Answer::Yes ? " Yes" : " No"));
+    if (c.typed) {
+      Type(w().edt_phf, rule, "0.6");
+    } else {
+      w().edt_phf->setText("0.75");
+      w().UD_phf->SetPosition(75);
+    }
+    const Marks marks = SetMarks(rule);
+    world.dialogs.Script(c.answer);
+    if (c.typed)
+      QTest::keyClick(w().edt_phf, Qt::Key_Return);
+    else
+      w().UD_phf->Click(platform::UpDown::Button::Down);
+    const auto &events = world.dialogs.Events();
+    ASSERT_EQ(events.size(), 1u) << "the question alone, without a beep";
+    EXPECT_EQ(events[0].text, QString::fromUtf8("超過建議值域(0.75~1.00)，是否確定繼續?"));
+    EXPECT_EQ(events[0].caption, "Warning");
+    EXPECT_EQ(events[0].icon, platform::Icon::Question);
+    EXPECT_EQ(events[0].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(w().edt_phf->text(), c.text);
+    EXPECT_EQ(w().UD_phf->Position(), c.position);
+    EXPECT_EQ(WhatRan(rule, marks), c.automatic);
+  }
+}
+
+TEST_F(ChiFormInputs, UpDownClicksWriteTheirEditAndRecomputeByMode) {
+  struct Case {
+    const char *edit;
+    Place place;
+    int from;
+    platform::UpDown::Button button;
+    const char *writes; // nullptr: the click does not move the up-down
+    bool flagged;
+    Recompute automatic, manual;
+  } cases[] = {
+      {"edt_width",
+       {1},
+       25,
+       platform::UpDown::Button::Up,
+       "2.6",
+       true,
+       kCapacityReportStatus,
+       kStatus},
+      {"edt_length", {1}, 700, platform::UpDown::Button::Up, "701", true, kCapacityReport, kNone},
+      {"edt_grad", {1}, 0, platform::UpDown::Button::Down, "-0.1", false, kCapacityReport, kNone},
+      {"edt_phf", {1}, 90, platform::UpDown::Button::Up, "0.91", false, kCapacityReport, kNone},
+      {"edt_percent_direct",
+       {1},
+       705,
+       platform::UpDown::Button::Down,
+       "70.4",
+       false,
+       kCapacityReport,
+       kNone},
+      {"edt_uptimedif",
+       {2, 0},
+       0,
+       platform::UpDown::Button::Up,
+       "1",
+       true,
+       kCapacityReport,
+       kReport},
+      {"edt_downtimedif",
+       {2, 1},
+       120,
+       platform::UpDown::Button::Down,
+       "119",
+       true,
+       kCapacityReport,
+       kReport},
+      {"edt_downtimedif", {2, 1}, 120, platform::UpDown::Button::Up, nullptr, false, kNone, kNone},
+      {"edt_phaseN", {1}, 2, platform::UpDown::Button::Up, nullptr, false, kNone, kNone},
+      {"edt_upphaseN", {2, 0}, 4, platform::UpDown::Button::Down, nullptr, false, kNone, kNone},
+  };
+  for (const Case &c : cases) {
+    const analysis::InputRule &rule =
+        analysis::ruleOf(analysis::AnalysisWindow::Operational, c.edit);
+    for (bool autoMode : {true, false}) {
+      SCOPED_TRACE(std::string(c.edit) + " from " + std::to_string(c.from) +
+                   (autoMode ? " automatic" : " manual"));
+      Reach(c.place);
+      SetMode(autoMode);
+      QLineEdit *edit = Edit(c.edit);
+      edit->setText(rule.upDown.attached ? QString::number(c.from) : rule.initialText);
+      UpDownOf(rule)->SetPosition(c.from);
+      w().SetModified(false);
+      const Marks marks = SetMarks(rule);
+      UpDownOf(rule)->Click(c.button);
+      EXPECT_EQ(edit->text(), c.writes ? QString(c.writes) : edit->text());
+      if (!c.writes) {
+        EXPECT_EQ(UpDownOf(rule)->Position(), c.from);
+      }
+      EXPECT_EQ(edit->isModified(), c.flagged);
+      EXPECT_EQ(w().IsModified(), c.writes != nullptr);
+      EXPECT_EQ(WhatRan(rule, marks), autoMode ? c.automatic : c.manual);
+      EXPECT_TRUE(world.dialogs.Events().empty());
+    }
+  }
+}
+
+TEST_F(ChiFormInputs, F1OpensTheHelpTopicOfTheInput) {
+  struct Case {
+    const char *edit;
+    Place place;
+    int topic;
+  } cases[] = {{"edt_width", {1}, 10014},      {"edt_Q60", {1}, 10040},
+               {"edt_phf", {1}, 10071},        {"edt_cycle", {1}, 10073},
+               {"edt_phaseN", {1}, 10014},     {"edt_upphaseN", {2, 0}, 10074},
+               {"edt_upcycle", {2, 0}, 10073}, {"edt_downtimedif", {2, 1}, 10014}};
+  for (const Case &c : cases) {
+    Reach(c.place);
+    world.help.requests.clear();
+    QTest::keyClick(Edit(c.edit), Qt::Key_F1);
+    ASSERT_EQ(world.help.requests.size(), 1u) << c.edit;
+    EXPECT_EQ(world.help.requests[0], std::make_pair(platform::Help::Command::Context, c.topic))
+        << c.edit;
+  }
+}
+
+TEST_F(ChiFormInputs, CycleEditsTakeNoTextAndCommitNothing) {
+  Reach({2, 0});
+  w().SetModified(false);
+  w().edt_upcycle->setFocus();
+  const int reports = Reports();
+  QTest::keyClicks(w().edt_upcycle, "99");
+  QTest::keyClick(w().edt_upcycle, Qt::Key_Return);
+  Leave();
+  EXPECT_EQ(w().edt_upcycle->text(), "20");
+  EXPECT_EQ(Reports(), reports);
+  EXPECT_FALSE(w().IsModified());
+}
+
+// Clicking into a changed grade commits it; clicking into another changed edit does not.
+TEST_F(ChiFormInputs, AClickIntoTheGradeCommitsIt) {
+  Reach({1});
+  Type(w().edt_grad, analysis::ruleOf(analysis::AnalysisWindow::Operational, "edt_grad"), "11");
+  world.dialogs.Clear();
+  QTest::mouseClick(w().edt_grad, Qt::LeftButton);
+  EXPECT_EQ(world.dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(w().edt_grad->text(), "0");
+  Type(w().edt_length, analysis::ruleOf(analysis::AnalysisWindow::Operational, "edt_length"),
+       "12a");
+  world.dialogs.Clear();
+  QTest::mouseClick(w().edt_length, Qt::LeftButton);
+  EXPECT_TRUE(world.dialogs.Events().empty());
+  EXPECT_EQ(w().edt_length->text(), "12a");
+}
+
+// The edit commands follow a numeric edit only while it has the focus.
+TEST_F(ChiFormInputs, EditCommandsFollowTheFocusedEdit) {
+  TMainForm &main = world.main();
+  w().edt_grad->setText("12");
+  w().edt_grad->selectAll();
+  w().edt_anaman->setFocus();
+  QTest::mouseRelease(w().edt_grad, Qt::LeftButton);
+  EXPECT_FALSE(main.EditCopyItem->isEnabled());
+  w().edt_grad->setFocus();
+  w().edt_grad->selectAll();
+  QTest::mouseRelease(w().edt_grad, Qt::LeftButton);
+  EXPECT_TRUE(main.EditCopyItem->isEnabled());
+  EXPECT_TRUE(main.sbtn_cut->isEnabled());
+}
+
+// Another separation type recomputes the labels at once and leaves the report.
+TEST_F(ChiFormInputs, SeparationTypeRecomputesTheCapacityOnly) {
+  const int reports = Reports();
+  const QString before = w().lab_L->text();
+  w().Cbo_LSep->setFocus();
+  QTest::keyClick(w().Cbo_LSep, Qt::Key_Up);
+  EXPECT_EQ(w().Cbo_LSep->currentIndex(), 1);
+  EXPECT_NE(w().lab_L->text(), before);
+  EXPECT_EQ(Reports(), reports);
+}
+
+} // namespace
