@@ -240,8 +240,8 @@ private:
   void Recompute(const analysis::InputRule &rule, const analysis::Recompute &what);
   // The key an edit's handlers see for an event: the key pressed, or Enter when the user
   // leaves the edit; none for other events.
-  static std::optional<int> HandlerKey(const QEvent *event);
-  static bool IsEnter(int key);
+  std::optional<int> HandlerKey(const QEvent *event) const;
+  static bool IsEnterKey(int key);
 
   // The window commands (chi_form_commands.cpp).
   void WireCommands();

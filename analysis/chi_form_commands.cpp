@@ -125,7 +125,7 @@ void TChiForm::HighlightGroup(QWidget *group, bool on) {
 void TChiForm::BasicDataKeyDown(QLineEdit &edit, int key) {
   if (edit.isModified()) {
     MarkModified();
-    if (IsEnter(key))
+    if (IsEnterKey(key))
       WriteReport();
   }
   if (key == Qt::Key_F1)

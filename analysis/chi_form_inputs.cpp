@@ -30,14 +30,15 @@ platform::Sound SoundOf(analysis::Beep beep) {
 
 } // namespace
 
-bool TChiForm::IsEnter(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool TChiForm::IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
 
-std::optional<int> TChiForm::HandlerKey(const QEvent *event) {
+std::optional<int> TChiForm::HandlerKey(const QEvent *event) const {
   if (event->type() == QEvent::KeyPress)
     return static_cast<const QKeyEvent *>(event)->key();
-  if (event->type() != QEvent::FocusOut)
+  // The focus taken by a box, a menu or another program is no leaving of the edit, and neither
+  // is the window closing.
+  if (event->type() != QEvent::FocusOut || !isVisible())
     return std::nullopt;
-  // The focus taken by a box, a menu or another program is no leaving of the edit.
   switch (static_cast<const QFocusEvent *>(event)->reason()) {
   case Qt::ActiveWindowFocusReason:
   case Qt::PopupFocusReason:
@@ -85,7 +86,7 @@ void TChiForm::InputKeyDown(QLineEdit &edit, int key) {
   const InputRule &rule = *inputRules_.value(&edit);
   if (edit.isModified() && !committing_) {
     MarkModified();
-    if (IsEnter(key)) {
+    if (IsEnterKey(key)) {
       QScopedValueRollback<bool> commit(committing_, true);
       ApplyOutcome(edit, rule, analysis::CommitInput(rule, edit.text().toStdString(), AutoMode));
     }

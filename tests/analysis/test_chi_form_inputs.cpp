@@ -505,6 +505,16 @@ TEST_F(ChiFormInputs, EditCommandsFollowTheFocusedEdit) {
   EXPECT_TRUE(main.sbtn_cut->isEnabled());
 }
 
+// Closing the window is no leaving of its edits: no check runs on the way out.
+TEST_F(ChiFormInputs, ClosingTheWindowChecksNothing) {
+  Type(w().edt_width, analysis::ruleOf(analysis::AnalysisWindow::Operational, "edt_width"), "9");
+  world.dialogs.Clear();
+  world.dialogs.Script(platform::Answer::No);
+  ASSERT_TRUE(DesktopWorld::Close(w()));
+  QApplication::processEvents();
+  EXPECT_EQ(world.dialogs.Boxes().size(), 1u) << "the save prompt alone";
+}
+
 // Another separation type recomputes the labels at once and leaves the report.
 TEST_F(ChiFormInputs, SeparationTypeRecomputesTheCapacityOnly) {
   const int reports = Reports();
