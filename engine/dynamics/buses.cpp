@@ -16,4 +16,6 @@ void BUSBYP(EngineState &, int) {}
 
 void BUSLAN(EngineState &, float &) {}
 
+void BUSBLK(EngineState &, int) {}
+
 } // namespace drovik

@@ -17,5 +17,7 @@ void BUSSTP(EngineState &st, int &LCASE, int S, int NB, float &P);
 void BUSBYP(EngineState &st, int S);
 // Lane code BUSLC of a bus without a further stop on the link.
 void BUSLAN(EngineState &st, float &P);
+// Slows the current vehicle for held buses at berths and held or merging vehicles beside it.
+void BUSBLK(EngineState &st, int K);
 
 } // namespace drovik
