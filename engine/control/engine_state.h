@@ -122,6 +122,7 @@ struct StepScalars {
   // Link-end, stop-line, box and conflict words.
   float XTGT = 0.0f;
   int STPFLG = 0, RLEG = 0, LIMPOS = 0, NGET = 0, LGET = 0, IXREC = 0, ACALL = 0;
+  int RTBLK = 0;  // 1 = the right turn on red is not allowed now
   int TSNEXT = 0; // movement of a two-stage left turn after its first stage
   int XST = 0;    // position of the current bus's stop, ft
 

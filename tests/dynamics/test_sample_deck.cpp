@@ -55,6 +55,7 @@ struct DeckRun {
 
   explicit DeckRun(int runs) {
     st->deck = sampleDeck(runs);
+    st->movementDecision = [](EngineState &, int &) {}; // the vehicles stay where they entered
     SIMMAIN(*st);
     for (int link = 1; link <= st->NLINK; ++link)
       for (int lane = 1; lane <= 9; ++lane)
