@@ -208,7 +208,6 @@ int headOfQueueAtRed(EngineState &st, int &LIMPOS) {
       followLastBoxRecord(st, st.LANE, 11);
     followStoppedPoint(st, st.XSTOP, 10);
     refineStop(st);
-    LIMPOS = st.XSTOP;
     return kStopAtLine;
   }
   stopHere(st);
@@ -229,7 +228,6 @@ int atRed(EngineState &st, int &LIMPOS) {
     if (st.RTBLK == 0)
       return kToBoxLane;
     stopHere(st);
-    LIMPOS = st.XSTOP;
     return kStopAtLine;
   }
   rowSize(st);
@@ -279,7 +277,7 @@ void startOfGreen(EngineState &st, int lastGreen) {
 }
 
 // Returns true when the vehicle stands at the line until its departure time.
-bool holdsForDeparture(EngineState &st, int &LIMPOS) {
+bool holdsForDeparture(EngineState &st) {
   const int k = st.KLINK, lane = st.LANE, i = st.I;
   if (i > 5 || st.VSPD(k, lane, i) >= 0.2f || st.XSTOP - st.IVPOS(k, lane, i) > 2 ||
       st.DEPTIM(k, lane, i) < -9.0f)
@@ -287,19 +285,17 @@ bool holdsForDeparture(EngineState &st, int &LIMPOS) {
   const double dep = st.DEPTIM(k, lane, i);
   if (dep >= st.ISIM + 1.0) {
     st.ACC = st.DTF = st.DTF2 = 0.0f;
-    LIMPOS = st.XSTOP;
     return true;
   }
   st.DTF = st.DTF2 = float(std::min(st.ISIM + 1.0 - dep, 1.8));
   return false;
 }
 
-int twoStageTurn(EngineState &st, int &LIMPOS, int w) {
+int twoStageTurn(EngineState &st, int w) {
   st.NEWLNK = w;
   const int lane = twoStageWaitingLane(st, w);
   if (lane == 0) {
     followStoppedPoint(st, st.XSTOP, 13);
-    LIMPOS = st.XSTOP;
     return kStopAtLine;
   }
   rowSize(st);
@@ -371,7 +367,7 @@ int atGreen(EngineState &st, int &LIMPOS, int lastGreen) {
   const int w = st.MOVE8 <= 3 ? st.TWOSTG(k, st.MOVE8) : 0;
   if (st.KIND2 == kMotorcycle && st.MOVE8 <= 3 && double(st.XSTOP) <= double(st.X) + st.V + 15.0 &&
       w != 0)
-    return twoStageTurn(st, LIMPOS, w);
+    return twoStageTurn(st, w);
   st.STPFLG = 0;
   if (st.ISIM == lastGreen && st.STRFLG(k) == 0) {
     st.URAND = draw(st.SDSTRT);
@@ -429,7 +425,6 @@ int atYellow(EngineState &st, int &LIMPOS) {
   refineStop(st);
   if (double(st.ACC) + st.V > 0.0)
     st.DTF = 1.0f;
-  LIMPOS = st.XSTOP;
   return kStopAtLine;
 }
 
@@ -454,7 +449,7 @@ int decide(EngineState &st, int &LIMPOS) {
     return atYellow(st, LIMPOS);
   const int lastGreen = truncInt(st.TGSTRT(st.KNODE));
   startOfGreen(st, lastGreen);
-  if (holdsForDeparture(st, LIMPOS))
+  if (holdsForDeparture(st))
     return kStopAtLine;
   return atGreen(st, LIMPOS, lastGreen);
 }
@@ -472,7 +467,10 @@ int stopLineCase(EngineState &st, int &LIMPOS) {
   st.ACALL = 2;
   st.MOVE8 = baseMove(st.MOVE2);
   st.NEWLNK = st.MOVTBL(st.KLINK, st.MOVE2);
-  return decide(st, LIMPOS);
+  const int dcase = decide(st, LIMPOS);
+  if (dcase == kStopAtLine) // never past the line
+    LIMPOS = st.XSTOP;
+  return dcase;
 }
 
 int redQueueLeader(const EngineState &st) {

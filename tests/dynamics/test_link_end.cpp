@@ -10,8 +10,7 @@ namespace {
 
 using LinkEnd = LinkEndTest;
 
-// --- Turning speed
-// --------------------------------------------------------------------------------
+// --- Turning speed ----------------------------------------------------------------------------
 
 struct TurnCase {
   const char *name;
@@ -51,8 +50,7 @@ TEST_F(LinkEnd, TurningSpeedAcceleration) {
   }
 }
 
-// --- Stop or go at yellow
-// -------------------------------------------------------------------------
+// --- Stop or go at yellow ---------------------------------------------------------------------
 
 struct YellowCase {
   const char *name;
@@ -87,8 +85,7 @@ TEST_F(LinkEnd, StopOrGoAtYellow) {
   }
 }
 
-// --- Movement corrections
-// -------------------------------------------------------------------------
+// --- Movement corrections ---------------------------------------------------------------------
 
 TEST_F(LinkEnd, LinkToASourceNodeGoesThroughForTheStep) {
   EngineState &s = st();
@@ -241,8 +238,7 @@ TEST_F(LinkEnd, SecondEnteringLinkTurnsRightIntoAnExpressLegOnlyFromAWideLeg) {
   }
 }
 
-// --- Near or far
-// ------------------------------------------------------------------------------------
+// --- Near or far ------------------------------------------------------------------------------
 
 TEST_F(LinkEnd, NearWithinTheLookAheadOrWhenStoppingNeedsMoreThan5) {
   struct Case {
@@ -267,8 +263,7 @@ TEST_F(LinkEnd, NearWithinTheLookAheadOrWhenStoppingNeedsMoreThan5) {
   }
 }
 
-// --- Waiting motorcycles
-// --------------------------------------------------------------------------
+// --- Waiting motorcycles ----------------------------------------------------------------------
 
 struct JumpCase {
   const char *name;

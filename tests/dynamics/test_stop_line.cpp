@@ -1,6 +1,7 @@
 // The stop-line decision: red (stop, run the red, queue leaders), yellow, the start of green with
 // its departure times, the movement-8 queue, the right-turn pocket and the two-stage waiting
 // area.
+#include "control/line_writer.h"
 #include "control/random.h"
 #include "dynamics/link_end_fixture.h"
 #include "dynamics/vehicle_advance.h"
@@ -12,7 +13,7 @@ namespace {
 
 using StopLine = LinkEndTest;
 
-// --- Red ---------------------------------------------------------------------------------------
+// --- Red --------------------------------------------------------------------------------------
 
 struct RedCase {
   const char *name;
@@ -110,7 +111,7 @@ TEST_F(StopLine, QueueLeaderAtRed) {
   }
 }
 
-// --- Green: departure times ----------------------------------------------------------------------
+// --- Green: departure times -------------------------------------------------------------------
 
 class StartOfGreen : public LinkEndTest {
 protected:
@@ -187,8 +188,23 @@ TEST_F(StartOfGreen, NoYellowSinceNoNewDepartureTimes) {
   EXPECT_EQ(s.SDMOV, seed);
 }
 
-// --- Yellow
-// ------------------------------------------------------------------------------------------
+TEST_F(StopLine, GreenStartingJustBeforeTheFirstStepDrawsOnceAndNotesLink1) {
+  EngineState &s = st();
+  s.ISIM = 0;
+  s.TGSTRT(1) = -0.5f;
+  only(2, Veh{.pos = 900, .speed = 20.0f});
+  const int seed = s.SDSTRT;
+  int limpos = 0;
+  EXPECT_EQ(decide(limpos), kToBoxLane);
+  EXPECT_EQ(s.STRFLG(kL), 1);
+  EXPECT_EQ(s.SDSTRT, nextSeed(seed));
+  ASSERT_EQ(reportLines().size(), 1u);
+  EXPECT_EQ(reportLines()[0], FreeLine(" I JUMGUN LASTGG=").integer(1).integer(0).integer(0).str());
+  decide(limpos);
+  EXPECT_EQ(reportLines().size(), 1u) << "once per green";
+}
+
+// --- Yellow -----------------------------------------------------------------------------------
 
 TEST_F(StopLine, Yellow) {
   struct Case {
@@ -220,8 +236,7 @@ TEST_F(StopLine, Yellow) {
   }
 }
 
-// --- Right turn on red
-// -------------------------------------------------------------------------------
+// --- Right turn on red ------------------------------------------------------------------------
 
 TEST_F(StopLine, RightTurnOnRedByTheLinkOption) {
   EngineState &s = st();
@@ -238,8 +253,7 @@ TEST_F(StopLine, RightTurnOnRedByTheLinkOption) {
   }
 }
 
-// --- Movement 8
-// --------------------------------------------------------------------------------------
+// --- Movement 8 -------------------------------------------------------------------------------
 
 TEST_F(StopLine, MovementEightStopsBehindItsQueueInTwoColumns) {
   EngineState &s = st();
@@ -277,7 +291,7 @@ TEST_F(StopLine, MovementEightEntersBoxLane9) {
   EXPECT_EQ(decide(limpos), kToBoxLane9);
 }
 
-// --- Links ending at a source node, the pocket ---------------------------------------------------
+// --- Links ending at a source node, the pocket ------------------------------------------------
 
 TEST_F(StopLine, LinkToASourceNodeLeavesTheNetwork) {
   EngineState &s = st();
@@ -305,7 +319,7 @@ TEST_F(StopLine, PocketVehicleIgnoresTheSignal) {
   }
 }
 
-// --- Two-stage left turns ------------------------------------------------------------------------
+// --- Two-stage left turns ---------------------------------------------------------------------
 
 class TwoStage : public LinkEndTest {
 protected:
