@@ -11,6 +11,7 @@
 #include "dynamics/car_following.h"
 #include "dynamics/conflicts.h"
 #include "dynamics/link_end.h"
+#include "dynamics/motorcycle_rows.h"
 #include "dynamics/receiving_lane.h"
 #include "dynamics/vehicle_advance.h"
 
@@ -102,19 +103,7 @@ void followReceivingLane(EngineState &st, int entry) {
 
 int entryPosition(const EngineState &st) { return st.MOVGEO(st.KLINK, st.MOVE2) % 1000; }
 
-// --- Rows -------------------------------------------------------------------------------------
-
-// Motorcycles abreast per row of the current lane, with the driver's sensitivity.
-void rowSize(EngineState &st) {
-  const int k = st.KLINK;
-  const int tenths = st.LANE == kMotorcycleLane ? pack::lane7WidthTenths(st.LGEO4(k))
-                                                : pack::laneWidthTenths(st.LANWID(k));
-  st.WIDD = float(0.1_f * tenths);
-  const double h = 1.0737_f - 0.3774_f / (1.0 + std::exp((double(st.WIDD) - 7.5343_f) / 0.84425_f));
-  st.XABR = float(std::max(double(st.WIDD) / h / 3.28_f, 1.0));
-  const int whole = truncInt(st.XABR);
-  st.NABR = whole + (double(st.SEN2) - 0.65_f < (double(st.XABR) - whole) - 0.25_f ? 1 : 0);
-}
+// --- Queues at red --------------------------------------------------------------------------
 
 void followLaneVehicle(EngineState &st, int j, int code) {
   const int k = st.KLINK, lane = st.LANE;
@@ -230,7 +219,7 @@ int atRed(EngineState &st, int &LIMPOS) {
     stopHere(st);
     return kStopAtLine;
   }
-  rowSize(st);
+  applyRowRule(st, st.KLINK, st.LANE);
   const int j = redQueueLeader(st);
   if (j <= 0)
     return headOfQueueAtRed(st, LIMPOS);
@@ -298,7 +287,7 @@ int twoStageTurn(EngineState &st, int w) {
     followStoppedPoint(st, st.XSTOP, 13);
     return kStopAtLine;
   }
-  rowSize(st);
+  applyRowRule(st, st.KLINK, st.LANE);
   LEGCOD(st, st.KNODE, st.TSLEG(st.KLINK, st.MOVE8));
   int width = 0;
   for (int j = 1; j <= 8; ++j)
