@@ -212,7 +212,7 @@ void followRow(EngineState &st) {
     BUSBLK(st, 2);
   if (st.I > st.NFRONT) {
     int found = 0;
-    MCROW(st, 1, st.ACC2, found);
+    MCROW(st, 1, st.ACC2, found, 4);
     st.ACC = std::min(st.ACC, st.ACC2);
   }
 }
