@@ -27,20 +27,10 @@ constexpr int kMotorcycle = 1, kCar = 2;
 constexpr int kRight = 6, kAllMovements = 8, kRightExpress = 14, kLeftExpress = 12;
 constexpr int kShowsGreen = 1, kShowsYellow = 2, kShowsRed = 3;
 constexpr int kMotorcycleLane = 7, kBoxLane9 = 9;
-constexpr int kBoxCapacity = 50;
 // The decision has advanced the vehicle itself.
 constexpr int kAdvanced = 0;
 
 int baseMove(int m) { return m > kAllMovements ? m - kAllMovements : m; }
-
-int boxCount(const EngineState &st, int link, int lane) { return st.BOXCOD(link, lane, 0); }
-
-// Signed whole-ft position of a box record past the stop line.
-int boxPosition(const EngineState &st, int link, int lane, int slot) {
-  const int code = st.BOXCOD(link, lane, slot);
-  const int p = std::abs(code) % 10000;
-  return code < 0 ? -p : p;
-}
 
 float boxLength(const EngineState &st, int link, int lane, int slot) {
   return float(pack::lengthTenths(st.IBLEN(link, lane, slot)) * 0.1_f);
