@@ -20,9 +20,8 @@ constexpr int kAllMovements = 8;
 constexpr int kMotorcycle = 1, kBus = 4;
 constexpr int kThrough = 4, kThroughVariant = 12;
 constexpr int kGo = 0, kOwnLegConflict = 4;
-constexpr float kMotorcycleSpeedCap = 43.7f; // mph
-constexpr float kEntrySpeed = 10.0f;         // ft/s into an empty receiving lane
-constexpr int kEntrySpeedCap = 100;          // 0.1 ft/s behind a vehicle
+constexpr float kEntrySpeed = 10.0f; // ft/s into an empty receiving lane
+constexpr int kEntrySpeedCap = 100;  // 0.1 ft/s behind a vehicle
 // Released per movement and call: motorcycles while fewer than 2 others went, others while
 // no motorcycle went.
 constexpr int kOthersBeforeMotorcycles = 2, kMotorcyclesBeforeOthers = 1;
@@ -110,25 +109,13 @@ Entry entryPlace(const EngineState &st) {
   return {pos, float(speed * 0.1_f), n + 1};
 }
 
-// Free-flow speed (mph) of the motorcycle lane of a link whose speed is f.
-double lane7Speed(double f) {
-  const double k = 1.6_f * f;
-  if (k < 50.0)
-    return f;
-  if (k < 60.0)
-    return f - 1.9_f;
-  return 36.3_f;
-}
-
 // Desired speed v of the held vehicle carried onto lane `lane` of `link`.
 float rescaled(const EngineState &st, int link, int lane, float v) {
   if (link == st.KLINK)
     return v;
-  auto capped = [&](double f) {
-    return st.KIND2 == kMotorcycle ? std::min(f, double(kMotorcycleSpeedCap)) : f;
-  };
-  const double fn = lane == kMotorcycleLane ? lane7Speed(st.IFFS(link)) : capped(st.IFFS(link));
-  const double fo = capped(st.IFFS(st.KLINK));
+  const double fn =
+      lane == kMotorcycleLane ? lane7Speed(st.IFFS(link)) : cappedForKind(st, st.IFFS(link));
+  const double fo = cappedForKind(st, st.IFFS(st.KLINK));
   // A link without a free-flow speed gives no ratio.
   return fn > 0.0 && fo > 0.0 ? float(fn * v / fo) : v;
 }

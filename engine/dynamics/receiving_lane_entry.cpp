@@ -24,20 +24,6 @@ constexpr int kFromLane = 1;
 constexpr float kMotorcycleSpeedCap = 43.7f; // mph
 constexpr double kSlowestDesired = 0.1;      // ft/s, the least speed a travel time is taken at
 
-// Free-flow speed (mph) of the motorcycle lane of a link whose speed is f.
-double lane7Speed(double f) {
-  const double k = 1.6_f * f;
-  if (k < 50.0)
-    return f;
-  if (k < 60.0)
-    return f - 1.9_f;
-  return 36.3_f;
-}
-
-double cappedForKind(const EngineState &st, double f) {
-  return st.KIND2 == kMotorcycle ? std::min(f, double(kMotorcycleSpeedCap)) : f;
-}
-
 // The desired speed v0 carried from KLINK (lane LANE) to NEWLNK (lane NEWLAN).
 float rescaledDesiredSpeed(const EngineState &st, float v0) {
   if (st.NEWLNK == st.KLINK)
@@ -207,6 +193,19 @@ void LNKIN(EngineState &st, int CASE) {
     else
       st.INSTOP(link, lane, j) = src.instop;
   }
+}
+
+double lane7Speed(double f) {
+  const double k = 1.6_f * f;
+  if (k < 50.0)
+    return f;
+  if (k < 60.0)
+    return f - 1.9_f;
+  return 36.3_f;
+}
+
+double cappedForKind(const EngineState &st, double f) {
+  return st.KIND2 == kMotorcycle ? std::min(f, double(kMotorcycleSpeedCap)) : f;
 }
 
 } // namespace drovik

@@ -16,6 +16,11 @@ void LNKIN(EngineState &st, int CASE);
 // bus: toward the next link of its route); CLASS is cleared.
 void UPBOX(EngineState &st, int &CLASS, int &MOVE);
 
+// Free-flow speed (mph) of the motorcycle lane of a link whose speed is f (mph).
+double lane7Speed(double f);
+// Free-flow speed f (mph) as the current vehicle takes it: a motorcycle's is capped.
+double cappedForKind(const EngineState &st, double f);
+
 // Free travel time, s, over DIST ft plus the vehicle's length LEN (0.1 ft) at VD ft/s.
 int IRND10(double DIST, double VD, int LEN);
 
