@@ -100,14 +100,6 @@ float startDraw(EngineState &st) {
   return st.KIND2 == kMotorcycle ? antithetic(st, draw(st.SDBOX)) : 0.0f;
 }
 
-// The leader variables (and their copies) set to `pos`, `speed`, `length`, `acc`.
-void loadLeader(EngineState &st, float pos, float speed, float length, float acc) {
-  st.CFPOS = st.X0 = pos;
-  st.CFSPD = st.CFSPD0 = speed;
-  st.LDRLEN = length;
-  st.CFACC = acc;
-}
-
 // The record of list (LGET, NGET) that the current vehicle follows, 0 when none.
 int findLeader(EngineState &st, bool box, int n) {
   auto kindOf = [&](int k) {
@@ -167,6 +159,14 @@ void insertRecord(EngineState &st, int T, const BoxSource &src) {
 }
 
 } // namespace
+
+// The leader variables (and their copies) set to `pos`, `speed`, `length`, `acc`.
+void loadLeader(EngineState &st, float pos, float speed, float length, float acc) {
+  st.CFPOS = st.X0 = pos;
+  st.CFSPD = st.CFSPD0 = speed;
+  st.LDRLEN = length;
+  st.CFACC = acc;
+}
 
 int boxCount(const EngineState &st, int link, int lane) { return st.BOXCOD(link, lane, 0); }
 

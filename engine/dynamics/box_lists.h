@@ -51,4 +51,7 @@ void GETBOX(EngineState &st, int JCASE, float &ACCG, int &IFOUND);
 // (KLINK, LANE), at most NMAX records (one when the front is not a motorcycle).
 void BOXABR(EngineState &st, int NMAX);
 
+// The leader variables (and their copies) set to `pos`, `speed`, `length`, `acc`.
+void loadLeader(EngineState &st, float pos, float speed, float length, float acc);
+
 } // namespace drovik

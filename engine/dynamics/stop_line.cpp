@@ -56,13 +56,6 @@ void followLoaded(EngineState &st, int moved, int code) {
   }
 }
 
-void loadLeader(EngineState &st, float pos, float speed, float length, float acc) {
-  st.CFPOS = st.X0 = pos;
-  st.CFSPD = st.CFSPD0 = speed;
-  st.LDRLEN = length;
-  st.CFACC = acc;
-}
-
 void followStoppedPoint(EngineState &st, double p, int code) {
   loadLeader(st, float(p + 8.0 + st.XRC), 0.0f, 8.0f, 0.0f);
   followLoaded(st, 1, code);
