@@ -8,6 +8,7 @@
 #include "analysis/phase_layout.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
+#include "platform/hints.h"
 #include "shell/main_form.h"
 
 #include <QClipboard>
@@ -109,7 +110,7 @@ void TChiForm::CreatePhaseGrid() {
         heading->setObjectName(headingPrefix[static_cast<int>(at)] + QString::number(phase + 1));
       heading->setGeometry(kHeadingLefts[phase % 4], phase < 4 ? 32 : 148, 32, 21);
       heading->setAlignment(Qt::AlignCenter);
-      heading->setStyleSheet("color: #004080; font-weight: bold");
+      heading->setStyleSheet("color: #004080; font-weight: bold; font-size: 20px");
     }
     for (TimeRow row : analysis::kTimeRows) {
       for (int phase = 0; phase < analysis::kPhases; ++phase) {
@@ -122,7 +123,9 @@ void TChiForm::CreatePhaseGrid() {
         const analysis::GridControlSettings s = analysis::gridEditSettings(row, phase);
         auto *edit = new QLineEdit(QString::fromUtf8(s.text), box);
         edit->setMaxLength(s.maxLength);
-        edit->setToolTip(QString::fromUtf8(s.hint));
+        platform::SetHint(edit, QString::fromUtf8(s.hint));
+        // Whole seconds: the single-byte input mode.
+        edit->setInputMethodHints(Qt::ImhDigitsOnly | Qt::ImhLatinOnly);
         SetEditColour(edit, Colour(analysis::activeEditRgb(row)));
         Place(edit, s);
         edit->installEventFilter(events);

@@ -186,6 +186,7 @@ TEST_F(ChiFormGridTest, NewWindowShowsTheOwnGridDisabledWithTwoPhasesColoured) {
   EXPECT_EQ(green->maxLength(), 3);
   EXPECT_EQ(Edit(w, Own, A, 0)->maxLength(), 2);
   EXPECT_EQ(green->toolTip(), QString::fromUtf8("綠燈時間長度範圍:0~120秒"));
+  EXPECT_EQ(green->statusTip(), QString::fromUtf8("綠燈時間長度範圍:0~120秒"));
   EXPECT_EQ(green->geometry(), QRect(30, 65, 49, 21));
   EXPECT_EQ(Edit(w, Own, R, 5)->geometry(), QRect(114, 228, 49, 21));
 }
@@ -372,4 +373,16 @@ TEST_F(ChiFormGridTest, ClickingIntoAGridEditSetsTheEditCommands) {
   QTest::mouseRelease(green1, Qt::LeftButton);
   EXPECT_FALSE(main.EditPasteItem->isEnabled());
   EXPECT_FALSE(main.EditCopyItem->isEnabled());
+}
+
+// A new window's times are all 0 (amber and red outside their ranges until changed): the first
+// accepted 0 makes a cycle of 0, whose capacity stays empty instead of dividing by it.
+TEST_F(ChiFormGridTest, ACycleOfZeroLeavesTheCapacityEmpty) {
+  TChiForm &w = Open();
+  w.radgro_analysis->SetItemIndex(1);
+  world.dialogs.Clear();
+  TypeAndEnter(Edit(w, Own, G, 0), "0");
+  EXPECT_EQ(w.edt_cycle->text(), "0");
+  EXPECT_EQ(w.lab_cu1->text(), "");
+  EXPECT_TRUE(world.dialogs.Events().empty());
 }
