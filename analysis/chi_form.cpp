@@ -62,6 +62,10 @@ TChiForm::TChiForm(TMainForm &main) : QWidget(nullptr), main_(main) {
   WireCommands();
 }
 
+// The grid edits outlive this part of the window (their group boxes go with the widget), and
+// losing the focus as they go must not reach handlers of a window that is gone.
+TChiForm::~TChiForm() { delete gridEditEvents_; }
+
 const TextSet &TChiForm::texts() const { return main_.edition().texts; }
 
 QList<QLineEdit *> TChiForm::BasicDataEdits() const {

@@ -54,6 +54,7 @@ class TChiForm : public QWidget, public AnalysisWindow {
   Q_OBJECT
 public:
   explicit TChiForm(TMainForm &main);
+  ~TChiForm() override;
 
   // The analysis-window protocol.
   int Tag() const override { return 0; }
@@ -256,4 +257,6 @@ private:
   QHash<const QObject *, const analysis::InputRule *> inputRules_;
   // A commit in progress: the boxes it shows take the focus without committing again.
   bool committing_ = false;
+  // Routes the grid edits' events to their handlers; removed before the window's parts go.
+  QObject *gridEditEvents_ = nullptr;
 };

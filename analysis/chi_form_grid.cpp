@@ -101,6 +101,7 @@ QGroupBox *TChiForm::GridBox(Intersection at) const {
 
 void TChiForm::CreatePhaseGrid() {
   auto *events = new GridEditEvents(*this);
+  gridEditEvents_ = events;
   const QString headingPrefix[] = {"lab_p", "lab_upp", "lab_downp"};
   for (Intersection at : analysis::kIntersections) {
     QGroupBox *box = GridBox(at);
