@@ -71,8 +71,12 @@ Target motorcycleTarget(EngineState &st) {
     return Target::movement;
   switch (st.MOVE8) {
   case 2: {
+    // A left turner that already rides in the left bay stays with its movement's lanes: the
+    // gap it took there may lie further back than r, and lane 7 would lead it out of the bay
+    // again, past the bay entry.
     const int r = st.MCLFLK > 0 ? 30 : 150;
-    if (st.TWOSTG(st.KLINK, 2) == 0 && st.X >= st.XSTOP - r)
+    const bool inLeftBay = st.NLBAY > 0 && st.LANE > st.NLANES - st.NLBAY && st.LANE <= st.NLANES;
+    if (st.TWOSTG(st.KLINK, 2) == 0 && (st.X >= st.XSTOP - r || inLeftBay))
       return Target::movement;
     return toLane7(st);
   }

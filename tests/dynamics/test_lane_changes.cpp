@@ -91,6 +91,18 @@ TEST_F(LaneChangeTest, TargetRangeByMovementBaysAndKind) {
        motorcycle(2900, 10, 1, 2), 2, 3, 4},
       {"left-turning motorcycle upstream: lane 7", motorcycleLane, motorcycle(1000, 30, 1, 2), 2, 7,
        7},
+      {"left-turning motorcycle in the left bay, further back than 150 ft: its movement's lanes",
+       [](EngineState &s) {
+         motorcycleLane(s);
+         leftBay(s);
+       },
+       motorcycle(2800, 5, 1, 2), 4, 3, 4},
+      {"left-turning motorcycle beside the left bay, 200 ft back: lane 7",
+       [](EngineState &s) {
+         motorcycleLane(s);
+         leftBay(s);
+       },
+       motorcycle(2800, 5, 1, 2), 3, 7, 7},
       {"right-turning motorcycle close to the pocket: the pocket",
        [](EngineState &s) {
          motorcycleLane(s);

@@ -8,13 +8,8 @@ namespace {
 
 constexpr int kPeriod = 300;
 
-// Left turners in the lane beside the left bay of link 1 still reach their line past the bay
-// entry ("NEXTTO LEFT-SIDEBAY" in the report); until that is mended this run keeps the vehicles
-// in their entry lanes, and the isolated deck below runs the full movement.
 TEST(WholeRuns, SampleDeckRunsToTheEndOfTwoRuns) {
-  const EngineRun run =
-      runDeck(text(withRuns(sampleDeck(), 2, kPeriod, kPeriod)),
-              [](EngineState &st) { st.movementDecision = [](EngineState &, int &) {}; });
+  const EngineRun run = runDeck(text(withRuns(sampleDeck(), 2, kPeriod, kPeriod)));
   expectCompleteExecution(run, 2, stepsPerRun(kPeriod, kPeriod));
 }
 
