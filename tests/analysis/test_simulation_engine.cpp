@@ -155,6 +155,14 @@ TEST_P(SimulationWithEngine, WindowShowsTheSummaryOfTheEnginesReport) {
   else
     EXPECT_EQ(analysedLinks, (std::vector<QString>{"6/7", "9/7"}));
 
+  const QString page = ReadLines(w.ReportFile).join(u'\n');
+  EXPECT_TRUE(page.contains(QString::fromUtf8("模擬次數: ") + summary.runCount[0] + " 次"))
+      << "the report shows the run count";
+  for (const QStringList &values : summary.rows)
+    for (const QString &value : values)
+      EXPECT_TRUE(page.contains(">" + value + "</td>"))
+          << "the report shows " << value.toStdString();
+
   if (in.analysisType == 2) {
     EXPECT_FALSE(w.gbox_newResult->isHidden());
     ASSERT_EQ(summary.chain567.size(), 3);
@@ -165,6 +173,8 @@ TEST_P(SimulationWithEngine, WindowShowsTheSummaryOfTheEnginesReport) {
     EXPECT_EQ(w.lab_travelSpeed890->text(), summary.chain8910[0]);
     EXPECT_EQ(w.lab_freeSpeed890->text(), summary.chain8910[1]);
     EXPECT_EQ(w.lab_lvlService890->text(), summary.chain8910[2]);
+    EXPECT_TRUE(page.contains(QString::fromUtf8("平均旅行速率: ") + summary.chain567[0] + " kph"));
+    EXPECT_TRUE(page.contains(QString::fromUtf8("平均旅行速率: ") + summary.chain8910[0] + " kph"));
   }
 }
 
