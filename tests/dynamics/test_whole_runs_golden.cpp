@@ -1,8 +1,7 @@
-// kombout.txt of small decks compared whole with reviewed golden files, and a second execution
-// of each deck giving the same bytes. After a reviewed change of the engine's results, rewrite
-// the files with DROVIK_UPDATE_GOLDEN=1 (e.g. DROVIK_UPDATE_GOLDEN=1 ctest -R Golden) and
-// review their differences before committing them.
-#include "dynamics/stand_in_link_end.h"
+// kombout.txt of small decks on the full movement, compared whole with reviewed golden files, and
+// a second execution of each deck giving the same bytes. After a reviewed change of the engine's
+// results, rewrite the files with DROVIK_UPDATE_GOLDEN=1 (e.g. DROVIK_UPDATE_GOLDEN=1 ctest -R
+// Golden) and review their differences before committing them.
 #include "test_whole_runs_decks.h"
 
 #include <cstdlib>
@@ -14,7 +13,6 @@ namespace {
 struct GoldenCase {
   const char *name; // the golden file is tests/golden/<name>.kombout.txt
   Lines (*deck)();
-  bool standIn; // the stand-in link end with a fixed stop cycle moves the vehicles off the links
 };
 
 // The isolated intersection over two runs of 300 + 300 s; with chains for a single run.
@@ -25,29 +23,27 @@ Lines isolatedOneRunWithChains() {
                  {Edit::before, {99}, card({49, 1, 6, 7})},
                  {Edit::before, {99}, card({49, 2, 7, 1, 2})}});
 }
-
-const GoldenCase kCases[] = {
-    {"isolated_stand_in_two_runs", isolatedTwoRuns, true},
-    {"isolated_stand_in_one_run_chains", isolatedOneRunWithChains, true},
-};
-
-// Vehicles short of a point 20 m before the link end stop at it for 35 s of every 70 s, and
-// otherwise leave the network over the line.
-StandInLinkEnd stopCycle() {
-  StandInLinkEnd driver;
-  driver.stopAt = [](const EngineState &st) {
-    const int line = st.XSTOP - 66;
-    return st.ISIM % 70 < 35 && st.X <= line ? line : -1;
-  };
-  return driver;
+// The sample deck (left bays, a right-side bay, right turn on red, parking, a motorcycle lane,
+// detectors, a grade and a chain) without its bus line, over two runs of 300 + 300 s.
+Lines sampleWithoutBusesTwoRuns() {
+  return edited(withRuns(sampleDeck(), 2, 300, 300),
+                {{Edit::remove, {6}, {}},
+                 {Edit::remove, {7}, {}},
+                 {Edit::remove, {8}, {}},
+                 {Edit::replace, {19, 1}, card({19, 1, 0, 0, 0, 1})},
+                 {Edit::remove, {20}, {}},
+                 {Edit::remove, {21}, {}},
+                 {Edit::remove, {22}, {}}});
 }
 
+const GoldenCase kCases[] = {
+    {"isolated_two_runs", isolatedTwoRuns},
+    {"isolated_one_run_chains", isolatedOneRunWithChains},
+    {"sample_without_buses_two_runs", sampleWithoutBusesTwoRuns},
+};
+
 std::string reportOf(const GoldenCase &c) {
-  StandInLinkEnd driver = stopCycle();
-  const EngineRun run = runDeck(text(c.deck()), [&](EngineState &st) {
-    if (c.standIn)
-      st.movementDecision = [&driver](EngineState &s, int &limpos) { driver(s, limpos); };
-  });
+  const EngineRun run = runDeck(text(c.deck()));
   EXPECT_EQ(run.status, 0);
   std::string all;
   for (const std::string &line : run.report)
@@ -64,6 +60,7 @@ class Golden : public ::testing::TestWithParam<GoldenCase> {};
 TEST_P(Golden, ReportMatchesTheReviewedFileAndRepeatsByteForByte) {
   const std::string first = reportOf(GetParam());
   EXPECT_EQ(reportOf(GetParam()), first) << "a second execution wrote other bytes";
+  EXPECT_EQ(first.find("ERROR"), std::string::npos);
   const std::string path = goldenPath(GetParam().name);
   if (const char *update = std::getenv("DROVIK_UPDATE_GOLDEN"); update && *update == '1') {
     std::ofstream(path, std::ios::binary) << first;
