@@ -123,7 +123,7 @@ TEST(Queues, FormAtRedAndDischargeAtGreenUnderCapacity) {
 
 TEST(Queues, StoppedDelayRisesWithDemand) {
   const int demands[] = {150, 800, 1400};
-  double previous = -2;
+  double previous = 0; // even the lightest demand waits at red
   for (int demand : demands) {
     const EngineRun run = runDeck(text(carDemand(demand)));
     expectCompleteExecution(run, kRuns, stepsPerRun(kWarmUp, kMeasured));
