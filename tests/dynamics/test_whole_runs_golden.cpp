@@ -24,7 +24,9 @@ Lines isolatedOneRunWithChains() {
                  {Edit::before, {99}, card({49, 2, 7, 1, 2})}});
 }
 // The sample deck (left bays, a right-side bay, right turn on red, parking, a motorcycle lane,
-// detectors, a grade and a chain) without its bus line, over two runs of 300 + 300 s.
+// detectors, a grade, a chain and a bus line) over two runs of 300 + 300 s; and without its bus
+// line, so that a change of the buses leaves this report as it is.
+Lines sampleTwoRuns() { return withRuns(sampleDeck(), 2, 300, 300); }
 Lines sampleWithoutBusesTwoRuns() {
   return edited(withRuns(sampleDeck(), 2, 300, 300),
                 {{Edit::remove, {6}, {}},
@@ -40,6 +42,7 @@ const GoldenCase kCases[] = {
     {"isolated_two_runs", isolatedTwoRuns},
     {"isolated_one_run_chains", isolatedOneRunWithChains},
     {"sample_without_buses_two_runs", sampleWithoutBusesTwoRuns},
+    {"sample_two_runs", sampleTwoRuns},
 };
 
 std::string reportOf(const GoldenCase &c) {
