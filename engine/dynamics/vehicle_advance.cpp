@@ -258,6 +258,10 @@ void motorcycleBox(EngineState &st, int icode) {
                            ? float((double(st.XSTOP) - st.X0 + st.XLENC) / 10.0)
                            : crossingTime(st, 2.0f, 1.0f);
   cross(st, icode, tcross);
+  // In the waiting area of a two-stage left turn the motorcycle goes on with the movement of
+  // the second stage, as it does when it reaches the area through the stop line.
+  if (st.NEWLNK != st.KLINK && st.TSNEXT != 0)
+    st.MOVE2 = st.TSNEXT;
   st.IXNEW = 10;
   st.ISPNEW = st.ILENS2 = 0;
   BOXIN(st, st.ISIM);

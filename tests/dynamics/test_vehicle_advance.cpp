@@ -385,6 +385,7 @@ TEST_F(AdvanceTest, MotorcycleBoxChoice) {
   EXPECT_EQ(s.NEWLNK, kL);
   EXPECT_EQ(s.NEWLAN, 2);
   EXPECT_EQ(s.IXNEW, 10);
+  EXPECT_EQ(s.MOVE2, 2);
 
   // Two-stage: the least filled waiting lane of the waiting link, the first on ties.
   s.TWOSTG(kL, 2) = waiting;
@@ -401,6 +402,9 @@ TEST_F(AdvanceTest, MotorcycleBoxChoice) {
   EXPECT_EQ(s.NEWLAN, 3);
   EXPECT_EQ(s.TSNEXT, 11);
   EXPECT_FLOAT_EQ(s.TCROSS, (1000.0f - 990.0f + 15.0f) / 10.0f);
+  // It waits there for the second stage of its turn, not to turn left again.
+  ASSERT_EQ(s.BOXCOD(waiting, 3, 0), 2);
+  EXPECT_EQ(pack::vehicleMove(s.BOXCOD(waiting, 3, 1)), 11);
 }
 
 TEST_F(AdvanceTest, TwoStageTurnEntersTheWaitingBoxFiveSecondsLater) {
