@@ -3,6 +3,7 @@
 // step: motorcycles stand abreast in the queues, move up into the motorcycle box at red, turn
 // left in two stages through the waiting area in the box of the cross street, and every vehicle
 // created leaves the network once the demand has stopped.
+#include "control/packing.h"
 #include "deck_runs.h"
 
 #include <map>
