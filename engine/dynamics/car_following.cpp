@@ -384,6 +384,8 @@ void ACCSTP(EngineState &st, float P) {
   st.CFACC = st.CFSPD = st.CFSPD0 = 0.0f;
   st.LDRLEN = 8.0f;
   st.CFPOS = st.X0 = float(double(P) + 8.0 + st.XRC);
+  // CARFOL may answer through ACC alone; a candidate left from another vehicle never counts.
+  st.ACC2 = st.ACC;
   CARFOL(st, st.ACC, st.ACC2, 1, dt, 20);
   if (st.ACC2 < st.ACC) {
     st.ACC = st.ACC2;
@@ -399,6 +401,7 @@ void ACCSTP(EngineState &st, float P) {
   st.LDRLEN = lh;
   st.CFACC = float(pack::lastAccelTenths(st.IVLEN(k, lane, ahead)) * 0.1_f);
   st.CFPOS = st.X0 = float(st.IVPOS(k, lane, ahead));
+  st.ACC2 = st.ACC;
   CARFOL(st, st.ACC, st.ACC2, st.IVTIM(k, lane, ahead) < 0 ? 1 : 0, dt, 21);
   if (st.ACC2 < st.ACC) {
     st.ACC = st.ACC2;

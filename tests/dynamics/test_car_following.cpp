@@ -310,5 +310,14 @@ TEST_F(CarFollowingTest, StopTargetAndTheVehicleAhead) {
   EXPECT_EQ(s.ACC, -0.0f) << "no room behind it: the bus stays";
 }
 
+TEST_F(CarFollowingTest, StandingBusStartsTowardAFarStopTargetWhateverCameBefore) {
+  EngineState &s = st();
+  vehicle(4, 4, 0.0f, 480);
+  s.ACC = 3.0f;
+  s.ACC2 = -6.0f; // another vehicle's candidate
+  ACCSTP(s, 700.0f);
+  EXPECT_FLOAT_EQ(s.ACC, 3.0f);
+}
+
 } // namespace
 } // namespace drovik::testing
