@@ -1,7 +1,7 @@
 #pragma once
-// Decks for whole executions: the shipped sample deck and the isolated four-leg intersection with
-// a motorcycle lane (data/motor1.txt), with their run count, periods and demand set by a test,
-// and the checks every complete execution passes.
+// Decks for whole executions: the shipped sample deck, the isolated four-leg intersection with
+// a motorcycle lane (data/motor1.txt) and the two-signal arterial (data/motor2.txt), with their
+// run count, periods and demand set by a test, and the checks every complete execution passes.
 
 #include "control/line_writer.h"
 #include "support/sample_deck.h"
@@ -13,15 +13,22 @@
 #ifndef DROVIK_ISOLATED_DECK
 #error "DROVIK_ISOLATED_DECK must name data/motor1.txt"
 #endif
+#ifndef DROVIK_ARTERIAL_DECK
+#error "DROVIK_ARTERIAL_DECK must name data/motor2.txt"
+#endif
 
 namespace drovik::testing {
 
-inline Lines isolatedDeck() {
-  std::ifstream in(DROVIK_ISOLATED_DECK);
+inline Lines deckFile(const char *path) {
+  std::ifstream in(path);
   Lines lines = loadDeck(in);
-  EXPECT_FALSE(lines.empty()) << "cannot read " << DROVIK_ISOLATED_DECK;
+  EXPECT_FALSE(lines.empty()) << "cannot read " << path;
   return lines;
 }
+
+inline Lines isolatedDeck() { return deckFile(DROVIK_ISOLATED_DECK); }
+// Two signals along the street with the motorcycle lane (links 5, 6, 7 and 8, 9, 10).
+inline Lines arterialDeck() { return deckFile(DROVIK_ARTERIAL_DECK); }
 
 // The deck with `runs` runs (model 1, metric, no echo) and two periods of the given lengths.
 inline Lines withRuns(const Lines &deck, int runs, int period1, int period2) {

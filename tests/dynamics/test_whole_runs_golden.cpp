@@ -38,16 +38,23 @@ Lines sampleWithoutBusesTwoRuns() {
                  {Edit::remove, {22}, {}}});
 }
 
+// The two-signal arterial over two runs of 300 + 300 s; its chains 5 6 7 and 8 9 10 are the ones
+// the desktop program reads.
+Lines arterialTwoRuns() { return withRuns(arterialDeck(), 2, 300, 300); }
+
 const GoldenCase kCases[] = {
     {"isolated_two_runs", isolatedTwoRuns},
     {"isolated_one_run_chains", isolatedOneRunWithChains},
     {"sample_without_buses_two_runs", sampleWithoutBusesTwoRuns},
     {"sample_two_runs", sampleTwoRuns},
+    {"arterial_two_runs", arterialTwoRuns},
 };
 
 std::string reportOf(const GoldenCase &c) {
   const EngineRun run = runDeck(text(c.deck()));
   EXPECT_EQ(run.status, 0);
+  for (const std::string &line : run.console)
+    EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
   std::string all;
   for (const std::string &line : run.report)
     all += line + "\n";
