@@ -157,8 +157,11 @@ bool lowerLaneOk(const EngineState &st) {
          (st.RBAYLEN < 1 || lane > 3 || (lane == 3 && st.X >= st.XSTOP - st.RBAYLEN));
 }
 
+// The divided right-turn pocket is walled off from lane 2: a vehicle in it never leaves it.
 bool higherLaneOk(const EngineState &st) {
   const int lane = st.LANE;
+  if (lane == 1 && st.PKTLEN > 0)
+    return false;
   return st.BUSLNK != lane + 1 && st.KJDB2 != lane && lane + 1 <= st.LCHI &&
          (st.LBAYLEN < 1 || lane != st.NLANES - st.NLBAY ||
           3.0 * st.V + st.X + 12.0 >= st.XSTOP - st.LBAYLEN);

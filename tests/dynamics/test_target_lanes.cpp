@@ -258,6 +258,23 @@ TEST_F(QueueScoreTest, FrontRowStays) {
   st().NFRONT = 0;
 }
 
+TEST_F(QueueScoreTest, NoMoveOutOfTheDividedPocket) {
+  // A right-turner behind a car standing in lane 1, lane 2 empty: without a pocket it moves up
+  // by its score; in the divided pocket it stays.
+  EngineState &s = st();
+  for (int pocket : {0, 150}) {
+    SCOPED_TRACE(pocket);
+    clearLanes();
+    s.PKTLEN = pocket;
+    range(1, 2);
+    push(kL, 1, car(2600, 0, 1, 6));
+    place(1, car(2500, 10, 9, 6));
+    BAYENT(s);
+    EXPECT_EQ(laneOf9(), pocket == 0 ? 2 : 1);
+  }
+  s.PKTLEN = 0;
+}
+
 TEST_F(QueueScoreTest, TrucksDoNotMoveByScores) {
   push(kL, 2, car(2600, 0, 1));
   place(2, truck(2500, 10, 9));
