@@ -7,22 +7,11 @@
 #include <map>
 #include <set>
 
-#ifndef DROVIK_AFFECTED_DECK
-#error "DROVIK_AFFECTED_DECK must name data/motor2.txt"
-#endif
-
 namespace drovik::testing {
 namespace {
 
 constexpr int kBerthLink = 5, kCurbLink = 6, kZoneLink = 7;
 constexpr float kMeanDwell[] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 20.0f, 15.0f, 10.0f};
-
-Lines affectedDeck() {
-  std::ifstream in(DROVIK_AFFECTED_DECK);
-  Lines lines = loadDeck(in);
-  EXPECT_FALSE(lines.empty()) << "cannot read " << DROVIK_AFFECTED_DECK;
-  return lines;
-}
 
 // Line 1 from node 51 over links 5, 6 and 7, a bus every 60 s, with mixed traffic from node 51.
 Lines busCorridor(int runs, int period1, int period2) {
@@ -43,7 +32,7 @@ Lines busCorridor(int runs, int period1, int period2) {
   }
   for (int period : {1, 2})
     edits.push_back({Edit::replace, {60, period, 51}, card({60, period, 51, 900, 60, 35})});
-  return edited(withRuns(affectedDeck(), runs, period1, period2), edits);
+  return edited(withRuns(arterialDeck(), runs, period1, period2), edits);
 }
 
 // What the buses do, step by step.
