@@ -1,0 +1,279 @@
+#include "support/random_deck.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <initializer_list>
+#include <random>
+#include <sstream>
+#include <vector>
+
+namespace drovik::testing {
+
+namespace {
+
+enum Heading { east, west, north, south };
+
+constexpr int kWestSource = 50, kEastSource = 51;
+
+struct Link {
+  int id = 0, from = 0, to = 0;
+  Heading heading = east;
+  bool approach = false; // ends at an intersection
+  bool base = false;
+  int lanes = 1, leftBayLanes = 0;
+  int length = 0, rightBay = 0, leftBay = 0; // m
+  int speed = 50;                            // km/h
+  int laneWidth = 35, lane7Width = 0;        // 0.1 m
+  bool motorcycleLane = false;
+  int left = 0, right = 0; // turning percentages
+  int stopKind = -1;       // -1 none; 0 zone; 1 curb; 2 berths
+  int stopBerths = 0, stopPosition = 0, meanDwell = 0;
+};
+
+class Generator {
+public:
+  explicit Generator(std::uint32_t seed) : rng_(seed) {}
+
+  RandomDeck build() {
+    nodes_ = pick(1, 2);
+    makeLinks();
+    drawLinks();
+    bus_ = pick(0, 1) == 1;
+    if (bus_)
+      drawBusLine();
+    deck_.runs = pick(1, 2);
+    deck_.period1 = pick(60, 180);
+    deck_.period2 = pick(60, 180);
+    write();
+    return deck_;
+  }
+
+private:
+  int pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  bool chance(int percent) { return pick(1, 100) <= percent; }
+
+  int northSource(int node) const { return 52 + 2 * (node - 1); }
+  int southSource(int node) const { return 53 + 2 * (node - 1); }
+  int lastSource() const { return southSource(nodes_); }
+
+  // The node beyond intersection `node` in direction `h`.
+  int beyond(int node, Heading h) const {
+    switch (h) {
+    case east:
+      return node == nodes_ ? kEastSource : node + 1;
+    case west:
+      return node == 1 ? kWestSource : node - 1;
+    case north:
+      return northSource(node);
+    case south:
+      return southSource(node);
+    }
+    return 0;
+  }
+
+  Link &add(int from, int to, Heading h, bool approach) {
+    Link l;
+    l.id = int(links_.size()) + 1;
+    l.from = from;
+    l.to = to;
+    l.heading = h;
+    l.approach = approach;
+    links_.push_back(l);
+    return links_.back();
+  }
+
+  void makeLinks() {
+    for (int n = 1; n <= nodes_; ++n) {
+      add(beyond(n, west), n, east, true).base = true;
+      add(beyond(n, east), n, west, true);
+      add(northSource(n), n, south, true);
+      add(southSource(n), n, north, true);
+      add(n, northSource(n), north, false).base = true;
+      add(n, southSource(n), south, false).base = true;
+    }
+    add(1, kWestSource, west, false).base = true;
+    add(nodes_, kEastSource, east, false).base = true;
+  }
+
+  void drawLinks() {
+    for (Link &l : links_) {
+      l.lanes = pick(1, 3);
+      l.speed = pick(35, 60);
+      l.length = l.approach ? pick(120, 500) : pick(150, 400);
+      l.laneWidth = pick(28, 38);
+      l.motorcycleLane = chance(35);
+      l.lane7Width = l.motorcycleLane ? pick(20, 35) : 0;
+      if (!l.approach)
+        continue;
+      if (chance(40)) {
+        l.leftBayLanes = 1;
+        l.leftBay = pick(20, std::max(20, l.length / 3));
+      }
+      if (chance(30))
+        l.rightBay = pick(25, std::max(25, l.length / 3));
+      l.left = pick(0, 30);
+      l.right = pick(0, 30);
+    }
+  }
+
+  // Line 1 from the west source through every intersection to the east source.
+  void drawBusLine() {
+    for (Link &l : links_) {
+      if (l.heading != east)
+        continue;
+      route_.push_back(l.id);
+      l.length = std::max(l.length, 250);
+      l.rightBay = std::min(l.rightBay, l.length / 3);
+      l.leftBay = l.leftBayLanes ? std::min(l.leftBay, l.length / 3) : 0;
+      l.stopKind = pick(0, 2);
+      l.stopBerths = l.stopKind == 2 ? pick(1, 3) : l.stopKind == 1 ? pick(1, 2) : 0;
+      l.stopPosition = l.length * 45 / 100;
+      l.meanDwell = pick(5, 30);
+    }
+    headway_ = pick(60, 240);
+  }
+
+  // Lane movements of an approach: a right-side bay for right turns, the full lanes, left-bay
+  // lanes for left turns.
+  void laneCards(const Link &l) {
+    if (!l.approach) {
+      for (int lane = 1; lane <= l.lanes; ++lane)
+        out({18, l.id, lane, 4});
+      if (l.motorcycleLane)
+        out({18, l.id, 7, 4});
+      return;
+    }
+    int lane = 1;
+    if (l.rightBay > 0)
+      out({18, l.id, lane++, 6});
+    for (int k = 1; k <= l.lanes; ++k, ++lane) {
+      std::vector<int> codes;
+      if (k == l.lanes && l.leftBayLanes == 0)
+        codes.push_back(2);
+      codes.push_back(4);
+      if (k == 1 && l.rightBay == 0)
+        codes.push_back(6);
+      std::vector<int> c = {18, l.id, lane};
+      c.insert(c.end(), codes.begin(), codes.end());
+      outv(c);
+    }
+    for (int k = 1; k <= l.leftBayLanes; ++k, ++lane)
+      out({18, l.id, lane, 2});
+    if (l.motorcycleLane)
+      out({18, l.id, 7, 2, 4, 6});
+  }
+
+  // A card: the type in columns 1-4, then D2.. in five columns each.
+  void outv(const std::vector<int> &fields) {
+    std::string line;
+    char buf[16];
+    for (std::size_t i = 0; i < fields.size(); ++i) {
+      std::snprintf(buf, sizeof buf, i == 0 ? "%4d" : "%5d", fields[i]);
+      line += buf;
+    }
+    lines_.push_back(line);
+  }
+  void out(std::initializer_list<int> fields) { outv(std::vector<int>(fields)); }
+
+  void write() {
+    out({1, 2, 0, deck_.runs, 1});
+    out({2, deck_.period1, deck_.period2});
+    out({3, pick(0, 1), pick(1000, 99999), pick(1000, 99999)});
+    for (const Link &l : links_)
+      out({4, l.id, l.from, l.to, 0, l.base ? 1 : 0});
+    for (const Link &l : links_)
+      if (l.approach)
+        out({5, l.id, 0, beyond(l.to, turnLeft(l.heading)), 0, beyond(l.to, l.heading), 0,
+             beyond(l.to, turnRight(l.heading))});
+    if (bus_) {
+      out({6, 1, kWestSource});
+      out({7, 1, 1, 3600, headway_});
+      std::vector<int> c = {8, 1};
+      c.insert(c.end(), route_.begin(), route_.end());
+      outv(c);
+    }
+    for (const Link &l : links_)
+      linkCards(l);
+    for (const Link &l : links_)
+      out({25, l.id, 0, l.left, 0, 100 - l.left - l.right, 0, l.right, 0, 0});
+    for (const Link &l : links_)
+      extras(l);
+    signalCards();
+    for (int p = 1; p <= 2; ++p)
+      for (int n = kWestSource; n <= lastSource(); ++n) {
+        const int mc = pick(20, 80);
+        out({60, p, n, pick(0, 600), mc, pick(0, 100 - mc)});
+      }
+    out({99});
+    std::ostringstream text;
+    for (const std::string &line : lines_)
+      text << line << "\n";
+    deck_.text = text.str();
+    std::ostringstream what;
+    what << nodes_ << " intersection(s), " << links_.size() << " links, " << deck_.runs
+         << " run(s) of " << deck_.period1 << " + " << deck_.period2 << " s"
+         << (bus_ ? ", a bus line" : "");
+    deck_.summary = what.str();
+  }
+
+  static Heading turnLeft(Heading h) {
+    return h == east ? north : h == west ? south : h == north ? west : east;
+  }
+  static Heading turnRight(Heading h) {
+    return h == east ? south : h == west ? north : h == north ? east : west;
+  }
+
+  void linkCards(const Link &l) {
+    out({15, l.id, l.approach ? 1 : 0, l.lanes, l.leftBayLanes, l.speed});
+    if (l.approach && chance(30))
+      out({16, l.id, 1});
+    out({17, l.id, l.length, l.rightBay, l.leftBay});
+    laneCards(l);
+    if (l.motorcycleLane || l.stopKind >= 0)
+      out({19, l.id, l.stopKind >= 0 ? 1 : 0, 0, 0, l.motorcycleLane ? 1 : 0});
+    if (l.stopKind >= 0) {
+      out({20, l.id, 1, l.stopBerths, l.stopKind == 1 ? 1 : 0, l.stopPosition});
+      out({21, l.id, 1, 1});
+      out({22, l.id, 1, l.meanDwell});
+    }
+    out({23, l.id, l.laneWidth, 0, 0, 0, l.lane7Width});
+  }
+
+  void extras(const Link &l) {
+    if (!l.approach)
+      return;
+    if (chance(30))
+      out({29, l.id, 2, 100, std::min(50, l.length / 2), 1, 15, std::min(100, l.length - 10), 2,
+           100});
+    if (chance(30))
+      out({30, l.id, pick(0, 60), 0, l.length});
+  }
+
+  void signalCards() {
+    out({50, 1, 5, 3600});
+    for (int n = 1; n <= nodes_; ++n)
+      out({51, 1, n, 2, 1, n == 1 ? 0 : pick(0, 60), 0});
+    for (int n = 1; n <= nodes_; ++n)
+      for (int phase = 1; phase <= 2; ++phase)
+        out({52, 1, n, phase, pick(100, 400), pick(30, 40), pick(10, 30)});
+    for (int n = 1; n <= nodes_; ++n)
+      for (const Link &l : links_)
+        if (l.approach && l.to == n)
+          out({53, 1, n, l.heading == east || l.heading == west ? 1 : 2, l.id, 8});
+  }
+
+  std::mt19937 rng_;
+  int nodes_ = 1;
+  bool bus_ = false;
+  int headway_ = 0;
+  std::vector<int> route_;
+  std::vector<Link> links_;
+  std::vector<std::string> lines_;
+  RandomDeck deck_;
+};
+
+} // namespace
+
+RandomDeck randomDeck(std::uint32_t seed) { return Generator(seed).build(); }
+
+} // namespace drovik::testing
