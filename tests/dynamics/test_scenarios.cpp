@@ -1,0 +1,63 @@
+// Scenario decks of tests/scenarios, one feature of the dynamics each: bus stops of every kind,
+// two signals in series with an offset, demand beyond capacity, U-turns, grades and detectors,
+// thirty runs. Each runs with the whole-run checks at every step and no ERROR line, writes the
+// same bytes on a second execution, and matches its reviewed kombout.txt. After a reviewed
+// change of the engine's results, rewrite the files with DROVIK_UPDATE_GOLDEN=1.
+#include "support/engine_run.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#ifndef DROVIK_SCENARIO_DIR
+#error "DROVIK_SCENARIO_DIR must name tests/scenarios"
+#endif
+
+namespace drovik::testing {
+namespace {
+
+std::string readFile(const std::string &path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in) << "cannot read " << path;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::string path(const std::string &name, const char *suffix) {
+  return std::string(DROVIK_SCENARIO_DIR) + "/" + name + suffix;
+}
+
+std::string reportOf(const std::string &deck) {
+  const EngineRun run = runDeck(deck);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_GT(run.steps, 0);
+  std::string all;
+  for (const auto *lines : {&run.console, &run.report})
+    for (const std::string &line : *lines)
+      EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+  for (const std::string &line : run.report)
+    all += line + "\n";
+  return all;
+}
+
+class Scenario : public ::testing::TestWithParam<const char *> {};
+
+TEST_P(Scenario, RunsCleanRepeatsByteForByteAndMatchesItsReport) {
+  const std::string deck = readFile(path(GetParam(), ".txt"));
+  const std::string first = reportOf(deck);
+  EXPECT_EQ(reportOf(deck), first) << "a second execution wrote other bytes";
+  const std::string golden = path(GetParam(), ".kombout.txt");
+  if (const char *update = std::getenv("DROVIK_UPDATE_GOLDEN"); update && *update == '1') {
+    std::ofstream(golden, std::ios::binary) << first;
+    GTEST_SKIP() << "rewrote " << golden;
+  }
+  EXPECT_EQ(first, readFile(golden));
+}
+
+INSTANTIATE_TEST_SUITE_P(Decks, Scenario,
+                         ::testing::Values("bus_stops", "signals_in_series", "high_demand",
+                                           "u_turns", "grades_detectors", "thirty_runs"),
+                         [](const auto &info) { return std::string(info.param); });
+
+} // namespace
+} // namespace drovik::testing
