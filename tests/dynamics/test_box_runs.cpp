@@ -2,10 +2,12 @@
 // motorcycles (tests/decks/two_stage_box.txt). Watched through the engine's tables after every
 // step: motorcycles stand abreast in the queues, move up into the motorcycle box at red, turn
 // left in two stages through the waiting area in the box of the cross street, and every vehicle
-// created leaves the network once the demand has stopped.
+// created leaves the network once the demand has stopped. The same watch runs over the
+// affected-intersection template with two-stage turns at both of its signals.
 #include "control/packing.h"
 #include "deck_runs.h"
 
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -13,7 +15,8 @@ namespace drovik::testing {
 namespace {
 
 constexpr int kMotorcycle = 1;
-constexpr int kApproaches[] = {1, 3, 5, 7};
+// Approach links of the two decks: node 1 of both, and node 2 of the affected intersection.
+constexpr int kApproaches[] = {1, 3, 5, 7, 6, 8, 9, 11, 13};
 
 int baseMove(int move) { return move > 8 ? move - 8 : move; }
 
@@ -70,6 +73,8 @@ private:
     for (int link : kApproaches) {
       const int node = pack::nodlegNode(st.NODLEG(link, 0));
       const int leg = pack::nodlegLeg(st.NODLEG(link, 0));
+      if (node < 1 || node > st.NINT || leg < 1)
+        continue; // an exit link here
       const int k = st.IGOIN(node, leg, 1) == link ? 1 : 2;
       for (int m = 1; m <= 7; ++m)
         if (st.GRNFLG(node, leg, k, m) == 0)
@@ -155,6 +160,34 @@ TEST(BoxRuns, MotorcyclesMoveUpIntoTheBoxAtRedAndTwoStageTurnersGoOnFromTheWaiti
   // Among them a left turner that jumps straight into the waiting area of the cross street: it
   // goes on with the second stage of its turn like the others.
   EXPECT_GE(watch.twoStage.size(), 30u);
+  for (const auto &[id, link] : watch.twoStage)
+    EXPECT_TRUE(watch.secondStage.count(id)) << "vehicle " << id << " never reached link " << link;
+}
+
+// The affected-intersection template (two signals in a row, a motorcycle lane through both) with
+// two-stage left turns on the four links of the motorcycle lane's street, waiting areas on the
+// four cross-street approaches, more left turns, and demand in the first period only.
+Lines affectedTwoStageDeck() {
+  std::ifstream in(DROVIK_AFFECTED_DECK);
+  std::vector<Edit> edits{{Edit::replace, {1}, card({1, 2, 0, 1, 1})},
+                          {Edit::replace, {2}, card({2, 600, 300})}};
+  for (int link : {5, 6, 8, 9}) {
+    edits.push_back({Edit::after, {15, 14}, card({16, link, 0, 1})});
+    edits.push_back({Edit::replace, {25, link}, card({25, link, 0, 30, 0, 50, 0, 20})});
+  }
+  for (int link : {1, 3, 11, 13})
+    edits.push_back({Edit::before, {49}, card({34, link, 1, 5, 5})});
+  for (int node = 50; node <= 55; ++node)
+    edits.push_back({Edit::replace, {60, 2, node}, card({60, 2, node})});
+  return edited(loadDeck(in), edits);
+}
+
+TEST(BoxRuns, TwoStageTurnsAtBothSignalsOfTheAffectedIntersection) {
+  MotorcycleWatch watch;
+  const EngineRun run = watchedRun(affectedTwoStageDeck(), std::ref(watch));
+  expectCleanRunThatEmpties(run, watch);
+  EXPECT_GE(watch.abreast.size(), 100u);
+  EXPECT_GE(watch.twoStage.size(), 60u);
   for (const auto &[id, link] : watch.twoStage)
     EXPECT_TRUE(watch.secondStage.count(id)) << "vehicle " << id << " never reached link " << link;
 }
