@@ -36,6 +36,8 @@ TEST_F(RunInvariantsTest, ASoundStateRaisesNothing) {
   st().vehiclesLeft = 1;
   st().NSERL = 3;
   EXPECT_TRUE(check().empty()) << "one vehicle left the network";
+  st().LGEO1(kL) = pack::packLgeo1(200, 0);
+  EXPECT_TRUE(check().empty()) << "lane 1 as a right-turn bay from 800 ft, the last vehicle at 800";
 }
 
 TEST_F(RunInvariantsTest, EachFaultIsReported) {
@@ -65,6 +67,22 @@ TEST_F(RunInvariantsTest, EachFaultIsReported) {
        },
        "out of order"},
       {"too many in a box lane", [](EngineState &s) { s.BOXCOD(kL, 3, 0) = 51; }, "holds"},
+      {"in the left bay short of its entry",
+       [this](EngineState &s) {
+         s.LGEO3(kL) =
+             pack::fullLanesPart(2) + pack::leftBayLanesPart(1) + pack::leftBayLengthPart(150);
+         s.NTOTL(kL) = 3;
+         s.VEHCOD(kL, 3, 0) = 0;
+         push(kL, 3, Veh{.pos = 849, .id = 301});
+         s.NSERL = 3;
+       },
+       "short of its entry"},
+      {"in the right-turn bay short of its entry",
+       [](EngineState &s) {
+         s.LGEO1(kL) = pack::packLgeo1(100, 0);
+         s.IVPOS(kL, 1, 2) = 899;
+       },
+       "short of its entry"},
       {"more flow departures than departures",
        [](EngineState &s) {
          s.NDEP(kL, 1) = 2;

@@ -1,13 +1,14 @@
 #pragma once
 // Checks of the engine's tables after every step of a whole run: what must hold whatever the
 // deck. Every lane list holds 0..699 vehicles and every box lane 0..50 records in order of
-// position; no vehicle is in two places;
+// position; no vehicle is in two places, nor in a bay lane short of the bay's entry;
 // speeds are finite and never negative; packed words keep their digit fields; the statistics of
 // a lane never decrease; and every vehicle created is still in the network or has left it.
 
 #include "control/engine_state.h"
 #include "control/packing.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
@@ -36,6 +37,7 @@ public:
         present += checkBox(st, link, lane);
         checkStatistics(st, link, lane);
       }
+      checkBays(st, link);
       present += occupiedBerths(st, link);
     }
     if (st.NSERL != present + st.vehiclesLeft)
@@ -116,6 +118,29 @@ private:
         fail(st, "speed " + std::to_string(st.BSPD(link, lane, s)) + " at " + at);
     }
     return n;
+  }
+
+  // A bay lane exists only over the last part of its link: no vehicle stands in it short of the
+  // bay's entry.
+  void checkBays(const EngineState &st, int link) {
+    const int length = pack::linkLength(st.LGEO2(link));
+    const int w1 = st.LGEO1(link), w3 = st.LGEO3(link);
+    const int pocket = pack::pocketLength(w1), right = pack::rightBayLength(w1);
+    if (pocket > 1)
+      checkBay(st, link, 1, length - pocket);
+    if (right > 1)
+      checkBay(st, link, pocket > 1 ? 2 : 1, length - right);
+    const int total = st.NTOTL(link), left = pack::leftBayLanes(w3);
+    for (int lane = std::max(1, total - left + 1); left > 0 && lane <= std::min(total, 8); ++lane)
+      checkBay(st, link, lane, length - pack::leftBayLength(w3));
+  }
+
+  void checkBay(const EngineState &st, int link, int lane, int entry) {
+    const int nv = std::clamp(st.VEHCOD(link, lane, 0), 0, 699);
+    for (int s = 1; s <= nv; ++s)
+      if (st.IVPOS(link, lane, s) < entry)
+        fail(st, "in the bay short of its entry " + std::to_string(entry) + " ft at " +
+                     where(link, lane, s) + ", " + std::to_string(st.IVPOS(link, lane, s)) + " ft");
   }
 
   static int occupiedBerths(const EngineState &st, int link) {
