@@ -46,11 +46,18 @@ void Show(QAction *action, bool on) {
 
 } // namespace
 
-TChiForm::TChiForm(TMainForm &main) : QWidget(nullptr), main_(main) {
-  setObjectName("ChiForm");
+TChiForm::TChiForm(TMainForm &main) : TChiForm(main, analysis::AnalysisWindow::Operational) {}
+
+TChiForm::TChiForm(TMainForm &main, analysis::AnalysisWindow window)
+    : QWidget(nullptr), main_(main), window_(window) {
+  const bool operational = window_ == analysis::AnalysisWindow::Operational;
+  setObjectName(operational ? "ChiForm" : "ChiForm1");
   BuildForm();
-  for (const QString &key : ApplyTexts(this, "ChiForm", texts()))
-    qWarning("text %s names no control of the operational window", qPrintable(key));
+  // The planning-and-design window is the operational form with texts of its own on top.
+  for (const QString &form :
+       operational ? QStringList{"ChiForm"} : QStringList{"ChiForm", "ChiForm1"})
+    for (const QString &key : ApplyTexts(this, form, texts()))
+      qWarning("text %s names no control of the analysis window", qPrintable(key));
   Cbo_LSep->setCurrentIndex(2);
   Cbo_RSep->setCurrentIndex(2);
   radgro_analysis->SetItemIndex(0);
@@ -80,8 +87,12 @@ void TChiForm::FormCreate() {
   LoadTables();
   DateTimePicker->setDate(QDate::currentDate());
   FixReportFile();
-  if (!main_.OpenFromFile)
-    panel_title->setText(texts().Get("msg.OperationalTitle"));
+  if (window_ == analysis::AnalysisWindow::Operational) {
+    if (!main_.OpenFromFile)
+      panel_title->setText(texts().Get("msg.OperationalTitle"));
+  } else if (!main_.OpenFromFile && main_.AnalysisKind == 1) {
+    panel_title->setText(texts().Get("msg.PlanningDesignTitle"));
+  }
   CreateQuickMenu();
   AutoMode = true;
   S1->setEnabled(false);
@@ -125,9 +136,15 @@ void TChiForm::LoadTables() {
       ShowError(texts().Get(messageKey));
     return std::move(loaded.table);
   };
-  DriveTimeTable =
-      load(analysis::TableFile::DriveTime, main_.DriveTimeTablePath, "msg.NoDriveTimeTable");
-  LosTable = load(analysis::TableFile::Los, main_.LosTablePath, "msg.NoLosTable");
+  if (window_ == analysis::AnalysisWindow::Operational) {
+    DriveTimeTable =
+        load(analysis::TableFile::DriveTime, main_.DriveTimeTablePath, "msg.NoDriveTimeTable");
+    LosTable = load(analysis::TableFile::Los, main_.LosTablePath, "msg.NoLosTable");
+  } else {
+    FgTable = load(analysis::TableFile::Fg, main_.FgTablePath, "msg.NoPlanningDesignTable");
+    MatchingTable =
+        load(analysis::TableFile::Matching, main_.MatchingTablePath, "msg.NoPlanningDesignTable");
+  }
 }
 
 void TChiForm::PointFilePanelAt(const QString &folder) {

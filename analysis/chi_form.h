@@ -1,8 +1,11 @@
 #pragma once
 // The operational analysis window: one project of a motorcycle lane, its inputs, its capacity and
-// its report, as a child of the main window. Its values live in its controls' texts.
+// its report, as a child of the main window. Its values live in its controls' texts. The
+// planning-and-design window (TChiForm1) is the same form with its demand derived from the daily
+// traffic; the members that only it fills are null in the operational window.
 
 #include "analysis/analysis_report.h"
+#include "analysis/analysis_window.h"
 #include "analysis/phase_grid.h"
 #include "shell/mdi_child.h"
 
@@ -17,6 +20,7 @@
 class QAction;
 class QComboBox;
 class QDateEdit;
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -57,7 +61,7 @@ public:
   ~TChiForm() override;
 
   // The analysis-window protocol.
-  int Tag() const override { return 0; }
+  int Tag() const override { return window_ == analysis::AnalysisWindow::Operational ? 0 : 1; }
   void SetCaption(const QString &caption) override { setWindowTitle(caption); }
   void SetPromptName(const QString &name) override { PromptName = name; }
   QString ProjectFile() const override { return projectFile_; }
@@ -98,8 +102,9 @@ public:
   QString ReportFile;
   bool AutoMode = true;
   std::array<QWidget *, analysis::kPhaseControls> PhaseControls{};
-  // The tables of the window, loaded at creation; no computation reads them.
-  std::optional<analysis::Table> DriveTimeTable, LosTable;
+  // The tables of the window, loaded at creation; no computation reads them. The operational
+  // window loads the first two, the planning-and-design window the other two.
+  std::optional<analysis::Table> DriveTimeTable, LosTable, FgTable, MatchingTable;
 
   // Controls.
   QSplitter *split_main;
@@ -140,6 +145,9 @@ public:
   QLineEdit *edt_Q60, *edt_phf, *edt_percent_left, *edt_percent_direct, *edt_percent_right;
   platform::UpDown *UD_phf, *UD_percent_left, *UD_percent_direct, *UD_percent_right;
   QLabel *lab_Q15;
+  // The daily traffic, K and D of the planning-and-design window, from which it derives Q60.
+  QLineEdit *edt_ADT = nullptr, *edt_K = nullptr, *edt_D = nullptr;
+  platform::UpDown *UD_K = nullptr, *UD_D = nullptr;
   QGroupBox *gbox_anys, *gbox_newResult, *gbox_result;
   // The results of the last simulation. ResultGrid entry = row x 10 + column, 50 rows; a cell no
   // report has filled has no label.
@@ -188,6 +196,9 @@ public:
   void ShowHelpTopic(int topic);
 
 protected:
+  // The window of that kind: the form, its texts and its input rules.
+  TChiForm(TMainForm &main, analysis::AnalysisWindow window);
+
   void closeEvent(QCloseEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
 
@@ -201,6 +212,7 @@ private:
   QWidget *BuildSignal();
   QWidget *BuildIntersectionPage(const QString &side);
   QWidget *BuildFlow();
+  void BuildDailyTraffic(QGridLayout *grid);
   QWidget *BuildResultSummary();
   void BuildMenus();
   void FormCreate();
@@ -239,6 +251,7 @@ private:
   void ApplyUpdate(QLineEdit &edit, const analysis::InputRule &rule,
                    const analysis::InputUpdate &update);
   void Recompute(const analysis::InputRule &rule, const analysis::Recompute &what);
+  bool DeriveQ60();
   // The key an edit's handlers see for an event: the key pressed, or Enter when the user
   // leaves the edit; none for other events.
   std::optional<int> HandlerKey(const QEvent *event) const;
@@ -250,6 +263,7 @@ private:
   void HighlightGroup(QWidget *group, bool on);
 
   TMainForm &main_;
+  const analysis::AnalysisWindow window_;
   QString projectFile_;
   bool isModified_ = false;
   // A grid commit that shows a box must not run again when the box takes the focus away.

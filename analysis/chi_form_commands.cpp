@@ -1,4 +1,4 @@
-// The commands around the inputs of the operational window: the quick menu, scrolling the data
+// The commands around the inputs of the analysis windows: the quick menu, scrolling the data
 // area, the project-description edits and the date, help, the file panel, hiding the project
 // description, and the automatic and manual modes.
 #include "analysis/chi_form.h"

@@ -1,4 +1,4 @@
-// The controls of the operational window as its form lays them out.
+// The controls of the analysis windows as their form lays them out.
 #include "analysis/chi_form.h"
 
 #include "analysis/form_parts.h"
@@ -236,7 +236,7 @@ QWidget *TChiForm::BuildGeometry() {
   grid->addWidget(lab_W90, 4, 1);
   grid->addWidget(Label(gbox_geo, "Label12"), 4, 2);
 
-  edt_length = Edit(gbox_geo, "edt_length", "700", 4);
+  edt_length = Edit(gbox_geo, "edt_length", "700");
   UD_length = UpDown(gbox_geo, "UD_length", 0, 9999, 700, edt_length);
   Label14 = Label(gbox_geo, "Label14");
   Label15 = Label(gbox_geo, "Label15");
@@ -266,7 +266,7 @@ QWidget *TChiForm::BuildSignal() {
   Label30 = Label(ownTiming, "Label30");
   Label31 = Label(ownTiming, "Label31");
   Label32 = Label(ownTiming, "Label32");
-  edt_phaseN = Edit(ownTiming, "edt_phaseN", "2", 1);
+  edt_phaseN = Edit(ownTiming, "edt_phaseN", "2");
   UD_phaseN = UpDown(ownTiming, "UD_phaseN", 2, 2, 2, edt_phaseN);
   edt_cycle = Edit(ownTiming, "edt_cycle", "20");
   edt_cycle->setReadOnly(true);
@@ -279,7 +279,7 @@ QWidget *TChiForm::BuildSignal() {
   note->setStyleSheet("background-color: #c0dcc0");
   grid->addWidget(note, 1, 3);
   gbox_phase = Group(ownTiming, "gbox_phase");
-  gbox_phase->setFixedSize(364, 185);
+  gbox_phase->setFixedSize(364, window_ == analysis::AnalysisWindow::Operational ? 185 : 168);
   grid->addWidget(gbox_phase, 2, 0, 1, 4);
   layout->addWidget(ownTiming);
 
@@ -296,10 +296,10 @@ QWidget *TChiForm::BuildIntersectionPage(const QString &side) {
   const bool up = side == "up";
   auto *page = Named(new QWidget(PageControl1), up ? "TabSheet2" : "TabSheet1");
   auto name = [&](const char *stem) { return QString(stem).arg(side); };
-  QLineEdit *phases = Edit(page, name("edt_%1phaseN"), "4", 1);
-  QLineEdit *cycle = Edit(page, name("edt_%1cycle"), "20", 4);
+  QLineEdit *phases = Edit(page, name("edt_%1phaseN"), "4");
+  QLineEdit *cycle = Edit(page, name("edt_%1cycle"), "20");
   cycle->setReadOnly(true);
-  QLineEdit *offset = Edit(page, name("edt_%1timedif"), "0", 3);
+  QLineEdit *offset = Edit(page, name("edt_%1timedif"), "0");
   platform::UpDown *phasesUpDown = UpDown(page, name("UD_%1phaseN"), 4, 4, 4, phases);
   platform::UpDown *offsetUpDown = UpDown(page, name("UD_%1timedif"), 0, 120, 0, offset);
   auto *grid = new QGridLayout(page);
@@ -329,22 +329,30 @@ QWidget *TChiForm::BuildIntersectionPage(const QString &side) {
 QWidget *TChiForm::BuildFlow() {
   gbox_flow = Group(this, "gbox_flow");
   auto *grid = new QGridLayout(gbox_flow);
-  edt_Q60 = Edit(gbox_flow, "edt_Q60", "0", 4);
+  edt_Q60 = Edit(gbox_flow, "edt_Q60", "0");
   edt_phf = Edit(gbox_flow, "edt_phf", "0.9");
   UD_phf = UpDown(gbox_flow, "UD_phf", 0, 100, 90);
   lab_Q15 = Label(gbox_flow, "lab_Q15");
-  grid->addWidget(Label(gbox_flow, "Label39"), 0, 0);
-  grid->addWidget(edt_Q60, 0, 1);
-  grid->addWidget(Label(gbox_flow, "Label40"), 0, 2);
-  grid->addWidget(Label(gbox_flow, "Label41"), 1, 0);
-  grid->addWidget(WithUpDown(edt_phf, UD_phf), 1, 1);
-  grid->addWidget(Label(gbox_flow, "Label47"), 2, 0);
-  grid->addWidget(lab_Q15, 2, 1);
-  grid->addWidget(Label(gbox_flow, "Label48"), 2, 2);
+  // The planning-and-design window asks for the daily traffic, K, D and PHF above Q60; the
+  // operational window for Q60, then PHF.
+  const bool daily = window_ == analysis::AnalysisWindow::PlanningDesign;
+  if (daily)
+    BuildDailyTraffic(grid);
+  const int q60Row = daily ? 4 : 0;
+  const int phfRow = daily ? 3 : 1;
+  const int q15Row = daily ? 5 : 2;
+  grid->addWidget(Label(gbox_flow, "Label39"), q60Row, 0);
+  grid->addWidget(edt_Q60, q60Row, 1);
+  grid->addWidget(Label(gbox_flow, "Label40"), q60Row, 2);
+  grid->addWidget(Label(gbox_flow, "Label41"), phfRow, 0);
+  grid->addWidget(WithUpDown(edt_phf, UD_phf), phfRow, 1);
+  grid->addWidget(Label(gbox_flow, "Label47"), q15Row, 0);
+  grid->addWidget(lab_Q15, q15Row, 1);
+  grid->addWidget(Label(gbox_flow, "Label48"), q15Row, 2);
 
-  edt_percent_left = Edit(gbox_flow, "edt_percent_left", "10", 4);
-  edt_percent_direct = Edit(gbox_flow, "edt_percent_direct", "70", 4);
-  edt_percent_right = Edit(gbox_flow, "edt_percent_right", "20", 4);
+  edt_percent_left = Edit(gbox_flow, "edt_percent_left", "10");
+  edt_percent_direct = Edit(gbox_flow, "edt_percent_direct", "70");
+  edt_percent_right = Edit(gbox_flow, "edt_percent_right", "20");
   UD_percent_left = UpDown(gbox_flow, "UD_percent_left", 0, 1000, 100);
   UD_percent_direct = UpDown(gbox_flow, "UD_percent_direct", 0, 1000, 700);
   UD_percent_right = UpDown(gbox_flow, "UD_percent_right", 0, 1000, 200);
@@ -357,6 +365,22 @@ QWidget *TChiForm::BuildFlow() {
   grid->addWidget(WithUpDown(edt_percent_right, UD_percent_right), 3, 4);
   grid->setColumnStretch(5, 1);
   return gbox_flow;
+}
+
+// Rows 0 to 2 of the demand group: the design-year daily traffic, K and D.
+void TChiForm::BuildDailyTraffic(QGridLayout *grid) {
+  edt_ADT = Edit(gbox_flow, "edt_ADT", "0");
+  edt_K = Edit(gbox_flow, "edt_K", "0.08");
+  UD_K = UpDown(gbox_flow, "UD_K", 8, 15, 8);
+  edt_D = Edit(gbox_flow, "edt_D", "0.5");
+  UD_D = UpDown(gbox_flow, "UD_D", 50, 65, 50);
+  grid->addWidget(Label(gbox_flow, "lab_ADTCaption"), 0, 0);
+  grid->addWidget(edt_ADT, 0, 1);
+  grid->addWidget(Label(gbox_flow, "lab_ADTUnit"), 0, 2);
+  grid->addWidget(Label(gbox_flow, "lab_KCaption"), 1, 0);
+  grid->addWidget(WithUpDown(edt_K, UD_K), 1, 1);
+  grid->addWidget(Label(gbox_flow, "lab_DCaption"), 2, 0);
+  grid->addWidget(WithUpDown(edt_D, UD_D), 2, 1);
 }
 
 QWidget *TChiForm::BuildResultSummary() {

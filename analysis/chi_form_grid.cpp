@@ -1,4 +1,4 @@
-// The signal-timing grids of the operational window as widgets: for each intersection eight
+// The signal-timing grids of the analysis windows as widgets: for each intersection eight
 // phases of a green, an amber and a red time with their " G ", " Y ", " R " labels. Where each
 // control sits and how a layout looks come from the grid library.
 #include "analysis/chi_form.h"

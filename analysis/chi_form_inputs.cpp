@@ -1,4 +1,4 @@
-// The numeric inputs of the operational window: an edit commits its text on Enter and when the
+// The numeric inputs of the analysis windows: an edit commits its text on Enter and when the
 // user leaves it, an up-down click writes its edit. The input rules say what passes, what is
 // shown and put back and what is recomputed; this file only applies what they say.
 #include "analysis/chi_form.h"
@@ -50,10 +50,13 @@ std::optional<int> TChiForm::HandlerKey(const QEvent *event) const {
 }
 
 void TChiForm::WireInputs() {
-  for (const InputRule &rule : analysis::InputRules(analysis::AnalysisWindow::Operational)) {
+  for (const InputRule &rule : analysis::InputRules(window_)) {
     auto *edit = findChild<QLineEdit *>(rule.edit);
     Q_ASSERT(edit);
     inputRules_.insert(edit, &rule);
+    // The longest text each edit takes differs between the two windows.
+    if (rule.editMaxLength > 0)
+      edit->setMaxLength(rule.editMaxLength);
     edit->installEventFilter(this);
     if (rule.upDown.name)
       connect(findChild<platform::UpDown *>(rule.upDown.name), &platform::UpDown::Clicked, this,
@@ -141,8 +144,10 @@ void TChiForm::ApplyUpdate(QLineEdit &edit, const InputRule &rule, const InputUp
   Recompute(rule, update.recompute);
 }
 
-// The operational window has no daily traffic, so no rule of it derives Q60.
 void TChiForm::Recompute(const InputRule &rule, const analysis::Recompute &what) {
+  // Q60 from a factor that is no number stops there, as the factor's own conversion would.
+  if (what.q60FromDailyTraffic && !DeriveQ60())
+    return;
   if (what.layoutGrid) {
     switch (rule.grid) {
     case analysis::Intersection::Own:
@@ -162,4 +167,16 @@ void TChiForm::Recompute(const InputRule &rule, const analysis::Recompute &what)
     WriteReport();
   if (what.status)
     main_.StatusLine->SetPanelText(1, analysis::kComputeRequest);
+}
+
+// edt_Q60 = ADT x K x D of the planning-and-design window, as the three edits read now.
+bool TChiForm::DeriveQ60() {
+  const analysis::Q60Text q60 = analysis::Q60FromDailyTraffic(
+      edt_ADT->text().toStdString(), edt_K->text().toStdString(), edt_D->text().toStdString());
+  if (!q60.ok()) {
+    ShowError(Text(q60.error));
+    return false;
+  }
+  edt_Q60->setText(Text(q60.text));
+  return true;
 }

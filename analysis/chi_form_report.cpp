@@ -1,4 +1,4 @@
-// The report page of the operational window: its file in the report folder, fixed when the
+// The report page of an analysis window: its file in the report folder, fixed when the
 // window is created, and the page rewritten whole from the window's controls and shown in the
 // window's report view.
 #include "analysis/chi_form.h"
@@ -93,8 +93,7 @@ analysis::AnalysisReportValues TChiForm::ReportValues() const {
 // A page that cannot be written is reported in the error box naming the file, and the view
 // says so instead of showing an older page as if it were current.
 void TChiForm::WriteReport() {
-  const std::string page =
-      analysis::AnalysisReportPage(ReportValues(), analysis::AnalysisWindow::Operational);
+  const std::string page = analysis::AnalysisReportPage(ReportValues(), window_);
   const analysis::ReportFileResult written = analysis::WriteReportFile(FilePath(ReportFile), page);
   if (!written.ok()) {
     const QString error = QString::fromStdString(written.error);

@@ -1,4 +1,4 @@
-// The simulation of the operational window: the run of the engine on the window's inputs, the
+// The simulation of the analysis windows: the run of the engine on the window's inputs, the
 // results grid and chain labels filled from its report, and the engine files opened for viewing.
 #include "analysis/chi_form.h"
 #include "analysis/sim_run.h"

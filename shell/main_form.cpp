@@ -310,8 +310,14 @@ void TMainForm::FileNew() {
   AnalysisKind = 0;
   OpenFromFile = false;
   // The choice of the analysis kind comes with its dialog; until then New opens an
-  // operational window named as that dialog names it.
-  AnalysisWindow *window = services_.makeOperationalWindow(*this);
+  // operational window.
+  CreateAnalysisWindow();
+}
+
+void TMainForm::CreateAnalysisWindow() {
+  AnalysisWindow *window = services_.makeAnalysisWindow(*this, AnalysisKind);
+  if (!window)
+    return;
   const QString name = edition_.texts.Get("msg.NewWindowName") + QString::number(Children().size());
   window->SetCaption(name);
   window->SetPromptName(name);

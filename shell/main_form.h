@@ -45,6 +45,9 @@ public:
 
   // Commands.
   void FileNew();
+  // A new, empty analysis window of the kind in AnalysisKind, named "Corvandel" and the number
+  // of child windows; nothing for a kind no window serves.
+  void CreateAnalysisWindow();
   // Opens a project file in a new window of its kind.
   void OpenProjectFile(const QString &path);
   void FileSave(AnalysisWindow &window);

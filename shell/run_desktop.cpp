@@ -1,6 +1,6 @@
 #include "shell/run_desktop.h"
 
-#include "analysis/chi_form.h"
+#include "analysis/chi_form1.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
@@ -28,10 +28,7 @@ int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
   platform::HelpPages help(dialogs, paths.ShareFolder() + "/help",
                            edition.texts.Get("msg.HelpMissing"),
                            edition.texts.Get("msg.HelpCaption"));
-  Services services{
-      dialogs, help, display, paths, platform::MakeWebReportView, [](TMainForm &main) {
-        return new TChiForm(main);
-      }};
+  Services services{dialogs, help, display, paths, platform::MakeWebReportView, MakeAnalysisWindow};
 
   TMainForm main(edition, services);
   QObject::connect(&instance, &platform::SingleInstance::ActivateRequested, &main, [&main] {

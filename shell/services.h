@@ -23,8 +23,9 @@ struct Services {
   platform::DisplayMode &display;
   platform::Paths paths;
   platform::ReportViewFactory reportViews;
-  // Creates an operational analysis window as a child of the main window.
-  std::function<AnalysisWindow *(TMainForm &)> makeOperationalWindow;
+  // Creates an analysis window of a kind (0 operational, 1 planning and design) as a child of
+  // the main window; nullptr for a kind it does not know.
+  std::function<AnalysisWindow *(TMainForm &, int kind)> makeAnalysisWindow;
   // Opens a file that is no project with the program the desktop chooses for it.
   std::function<void(const QString &path)> openFile = platform::OpenWithDesktop;
 };

@@ -46,7 +46,7 @@ TMainForm &DesktopWorld::Start() {
                     display,
                     MakePaths(),
                     [](QWidget *parent) { return new platform::RecordingReportView(parent); },
-                    [](TMainForm &main) { return new TChiForm(main); }};
+                    MakeAnalysisWindow};
   services.openFile = [this](const QString &path) { openedFiles.push_back(path); };
   main_ = std::make_unique<TMainForm>(edition, services);
   main_->resize(1024, 768);
@@ -59,6 +59,15 @@ TChiForm &DesktopWorld::NewWindow() {
   QMdiSubWindow *window = main_->ClientArea->subWindowList().last();
   main_->ClientArea->setActiveSubWindow(window);
   return *static_cast<TChiForm *>(window->widget());
+}
+
+TChiForm1 &DesktopWorld::NewPlanningDesignWindow() {
+  main_->AnalysisKind = 1;
+  main_->OpenFromFile = false;
+  main_->CreateAnalysisWindow();
+  QMdiSubWindow *window = main_->ClientArea->subWindowList().last();
+  main_->ClientArea->setActiveSubWindow(window);
+  return *static_cast<TChiForm1 *>(window->widget());
 }
 
 bool DesktopWorld::Close(QWidget &window) {

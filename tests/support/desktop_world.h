@@ -2,7 +2,7 @@
 // A desktop program for tests: the main window with stand-ins for the boxes, the help, the
 // display and the report views, and its folders in a temporary home.
 
-#include "analysis/chi_form.h"
+#include "analysis/chi_form1.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/help.h"
@@ -51,6 +51,8 @@ public:
   TMainForm &main() { return *main_; }
   // File > New: a new operational window, made the active child.
   TChiForm &NewWindow();
+  // A new planning-and-design window, as the analysis-kind dialog makes it, made active.
+  TChiForm1 &NewPlanningDesignWindow();
   // Closes a child window as the user does, through its frame; true when it closed.
   static bool Close(QWidget &window);
 

@@ -18,14 +18,20 @@ TEST_P(TextKeys, NameControlsAndCoverWhatTheWindowsAsk) {
 
   EXPECT_EQ(ApplyTexts(&main, "MainForm", texts), QStringList());
   EXPECT_EQ(ApplyTexts(&window, "ChiForm", texts), QStringList());
+  TChiForm1 &planning = world.NewPlanningDesignWindow();
+  EXPECT_EQ(ApplyTexts(&planning, "ChiForm", texts), QStringList());
+  EXPECT_EQ(ApplyTexts(&planning, "ChiForm1", texts), QStringList());
   for (const QString &key : texts.Keys())
-    EXPECT_TRUE(key.startsWith("msg.") || key.startsWith("MainForm.") || key.startsWith("ChiForm."))
+    EXPECT_TRUE(key.startsWith("msg.") || key.startsWith("MainForm.") ||
+                key.startsWith("ChiForm.") || key.startsWith("ChiForm1."))
         << key.toStdString() << " belongs to no window";
 
-  for (int type : {1, 2, 0})
-    window.radgro_analysis->SetItemIndex(type);
-  QTest::keyClicks(window.edt_anaman, "x");
-  DesktopWorld::Close(window);
+  for (TChiForm *w : {&window, static_cast<TChiForm *>(&planning)}) {
+    for (int type : {1, 2, 0})
+      w->radgro_analysis->SetItemIndex(type);
+    QTest::keyClicks(w->edt_anaman, "x");
+    DesktopWorld::Close(*w);
+  }
   EXPECT_EQ(texts.MissingKeys(), QStringList());
 }
 
