@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
+#include <algorithm>
+
 using analysis::InputOutcome;
 using analysis::InputRule;
 using analysis::InputUpdate;
@@ -177,6 +179,11 @@ bool TChiForm::DeriveQ60() {
     ShowError(Text(q60.error));
     return false;
   }
-  edt_Q60->setText(Text(q60.text));
+  // A derived Q60 shows whole, five digits too; a typed one still stops at the edit's limit,
+  // and its commit check turns away a longer text.
+  const QString text = Text(q60.text);
+  edt_Q60->setMaxLength(std::max(analysis::FindInputRule(window_, "edt_Q60")->editMaxLength,
+                                 static_cast<int>(text.size())));
+  edt_Q60->setText(text);
   return true;
 }
