@@ -1,4 +1,4 @@
-// The commands around the inputs of the operational window: the modes, the quick menu, the
+// The commands around the inputs of both analysis windows: the modes, the quick menu, the
 // data area's scrolling, the project description, help and the file panel.
 #include "desktop_world.h"
 #include "platform/panel_status_bar.h"
@@ -25,12 +25,16 @@ using platform::ScriptedDialogs;
 
 namespace {
 
-class ChiFormCommands : public testing::Test {
+// Each test runs on the operational and on the planning-and-design window.
+class ChiFormCommands : public testing::TestWithParam<analysis::AnalysisWindow> {
 protected:
   void SetUp() override {
     QDir().mkpath(world.UserDataFolder() + "/QARN");
     world.Start();
-    window = &world.NewWindow();
+    if (GetParam() == analysis::AnalysisWindow::Operational)
+      window = &world.NewWindow();
+    else
+      window = &world.NewPlanningDesignWindow();
     world.main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
   }
@@ -44,7 +48,7 @@ protected:
 };
 
 // Either mode item switches the mode, also the one already checked, and says so.
-TEST_F(ChiFormCommands, ModeItemsToggleTheMode) {
+TEST_P(ChiFormCommands, ModeItemsToggleTheMode) {
   struct Step {
     QAction *TChiForm::*item;
     bool autoAfter;
@@ -72,7 +76,7 @@ TEST_F(ChiFormCommands, ModeItemsToggleTheMode) {
   }
 }
 
-TEST_F(ChiFormCommands, QuickMenuScrollsToTheGroupAndHighlightsIt) {
+TEST_P(ChiFormCommands, QuickMenuScrollsToTheGroupAndHighlightsIt) {
   QWidget *groups[] = {w().panel_basdata, w().radgro_analysis, w().gbox_geo, w().gbox_signal,
                        w().gbox_flow};
   QScrollBar *bar = w().sbox_data->verticalScrollBar();
@@ -94,7 +98,7 @@ TEST_F(ChiFormCommands, QuickMenuScrollsToTheGroupAndHighlightsIt) {
 }
 
 // A click on the data area gives it the wheel: one notch scrolls by the raw delta.
-TEST_F(ChiFormCommands, WheelScrollsTheDataAreaOnceClicked) {
+TEST_P(ChiFormCommands, WheelScrollsTheDataAreaOnceClicked) {
   QScrollBar *bar = w().sbox_data->verticalScrollBar();
   ASSERT_GT(bar->maximum(), 120) << "the data area is taller than its view";
   bar->setValue(0);
@@ -108,7 +112,7 @@ TEST_F(ChiFormCommands, WheelScrollsTheDataAreaOnceClicked) {
   EXPECT_EQ(bar->value(), 120);
 }
 
-TEST_F(ChiFormCommands, HidingTheProjectDescriptionMovesTheGroupsUp) {
+TEST_P(ChiFormCommands, HidingTheProjectDescriptionMovesTheGroupsUp) {
   const int top = w().radgro_analysis->y();
   w().btn_hide->click();
   QApplication::processEvents();
@@ -126,7 +130,7 @@ TEST_F(ChiFormCommands, HidingTheProjectDescriptionMovesTheGroupsUp) {
 
 // Enter in a changed project-description edit, or leaving it, marks the window and rewrites the
 // report; an unchanged one does nothing.
-TEST_F(ChiFormCommands, ProjectDescriptionCommitsOnEnterAndLeaving) {
+TEST_P(ChiFormCommands, ProjectDescriptionCommitsOnEnterAndLeaving) {
   for (QLineEdit *edit : w().BasicDataEdits()) {
     SCOPED_TRACE(edit->objectName().toStdString());
     edit->setFocus();
@@ -147,7 +151,7 @@ TEST_F(ChiFormCommands, ProjectDescriptionCommitsOnEnterAndLeaving) {
   }
 }
 
-TEST_F(ChiFormCommands, DateChangeRewritesTheReport) {
+TEST_P(ChiFormCommands, DateChangeRewritesTheReport) {
   const int reports = Reports();
   w().DateTimePicker->setFocus();
   QTest::keyClick(w().DateTimePicker, Qt::Key_Up);
@@ -155,7 +159,7 @@ TEST_F(ChiFormCommands, DateChangeRewritesTheReport) {
   EXPECT_EQ(Reports(), reports + 1);
 }
 
-TEST_F(ChiFormCommands, F1InTheProjectDescriptionOpensItsTopic) {
+TEST_P(ChiFormCommands, F1InTheProjectDescriptionOpensItsTopic) {
   for (QWidget *control : std::initializer_list<QWidget *>{
            w().edt_anaman, w().edt_prodescript, w().DateTimePicker, w().Cbo_LSep, w().Cbo_RSep}) {
     world.help.requests.clear();
@@ -165,12 +169,12 @@ TEST_F(ChiFormCommands, F1InTheProjectDescriptionOpensItsTopic) {
   }
 }
 
-TEST_F(ChiFormCommands, FilePanelShowsTheDataFolder) {
+TEST_P(ChiFormCommands, FilePanelShowsTheDataFolder) {
   EXPECT_EQ(QDir(w().FileModel->rootPath()), QDir(world.UserDataFolder() + "/QARN"));
 }
 
 // A project file opens as a project; any other file, "a.rqf" too, goes to the desktop.
-TEST_F(ChiFormCommands, DoubleClickOpensProjectsAndHandsOtherFilesToTheDesktop) {
+TEST_P(ChiFormCommands, DoubleClickOpensProjectsAndHandsOtherFilesToTheDesktop) {
   const QString folder = world.UserDataFolder() + "/QARN/";
   for (const char *name : {"a.RQF", "a.rqf", "kombout.txt"}) {
     QFile file(folder + name);
@@ -181,6 +185,14 @@ TEST_F(ChiFormCommands, DoubleClickOpensProjectsAndHandsOtherFilesToTheDesktop) 
   EXPECT_EQ(world.openedFiles, (std::vector<QString>{folder + "a.rqf", folder + "kombout.txt"}));
   EXPECT_TRUE(world.dialogs.Events().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChiFormCommands,
+                         testing::Values(analysis::AnalysisWindow::Operational,
+                                         analysis::AnalysisWindow::PlanningDesign),
+                         [](const auto &info) {
+                           return info.param == analysis::AnalysisWindow::Operational ? "TChiForm"
+                                                                                      : "TChiForm1";
+                         });
 
 // Without help pages, help of any kind says so in one box.
 TEST(ChiFormHelp, WithoutHelpPagesOneBoxSaysSo) {

@@ -1,4 +1,4 @@
-// The signal-timing grids of the operational window: entries typed and committed, the cycle
+// The signal-timing grids of both analysis windows: entries typed and committed, the cycle
 // sums and the capacity that follow, the layouts by phase count.
 #include "desktop_world.h"
 #include "platform/radio_group.h"
@@ -32,11 +32,14 @@ constexpr auto G = TimeRow::Green;
 constexpr auto A = TimeRow::Amber;
 constexpr auto R = TimeRow::Red;
 
-class ChiFormGridTest : public testing::Test {
+// Each test runs on the operational and on the planning-and-design window.
+class ChiFormGridTest : public testing::TestWithParam<analysis::AnalysisWindow> {
 protected:
   TChiForm &Open() {
     world.Start();
-    return world.NewWindow();
+    if (GetParam() == analysis::AnalysisWindow::Operational)
+      return world.NewWindow();
+    return world.NewPlanningDesignWindow();
   }
   DesktopWorld world{TestEdition(false)};
 };
@@ -81,7 +84,7 @@ bool Coloured(const QWidget *edit) { return !edit->styleSheet().contains("palett
 
 // One committed entry per row, on a window of the row's analysis type whose grids hold the
 // times of FillGrids. Cycle and capacity are what the window shows after the entry.
-TEST_F(ChiFormGridTest, EntriesGiveCycleAndCapacity) {
+TEST_P(ChiFormGridTest, EntriesGiveCycleAndCapacity) {
   struct Case {
     int type;
     bool autoMode;
@@ -160,7 +163,7 @@ TEST_F(ChiFormGridTest, EntriesGiveCycleAndCapacity) {
   }
 }
 
-TEST_F(ChiFormGridTest, NewWindowShowsTheOwnGridDisabledWithTwoPhasesColoured) {
+TEST_P(ChiFormGridTest, NewWindowShowsTheOwnGridDisabledWithTwoPhasesColoured) {
   TChiForm &w = Open();
   EXPECT_EQ(w.edt_cycle->text(), "20");
   for (int phase = 0; phase < analysis::kPhases; ++phase)
@@ -191,7 +194,7 @@ TEST_F(ChiFormGridTest, NewWindowShowsTheOwnGridDisabledWithTwoPhasesColoured) {
   EXPECT_EQ(Edit(w, Own, R, 5)->geometry(), QRect(114, 228, 49, 21));
 }
 
-TEST_F(ChiFormGridTest, LayoutsByPhaseCount) {
+TEST_P(ChiFormGridTest, LayoutsByPhaseCount) {
   TChiForm &w = Open();
   struct Case {
     Intersection at;
@@ -238,7 +241,7 @@ TEST_F(ChiFormGridTest, LayoutsByPhaseCount) {
 
 // The analysis type switch: type 1 enables phases 1 and 2 of the own grid, type 2 lays out
 // four phases upstream and downstream.
-TEST_F(ChiFormGridTest, AnalysisTypesLayOutTheirGrids) {
+TEST_P(ChiFormGridTest, AnalysisTypesLayOutTheirGrids) {
   TChiForm &w = Open();
   w.radgro_analysis->SetItemIndex(1);
   for (TimeRow row : analysis::kTimeRows)
@@ -259,7 +262,7 @@ TEST_F(ChiFormGridTest, AnalysisTypesLayOutTheirGrids) {
 }
 
 // The handler acts on the edit that raised the event: the red edit of phase 7 downstream.
-TEST_F(ChiFormGridTest, HandlerActsOnTheEditOfItsEvent) {
+TEST_P(ChiFormGridTest, HandlerActsOnTheEditOfItsEvent) {
   TChiForm &w = Open();
   w.radgro_analysis->SetItemIndex(2);
   w.edt_downphaseN->setText("8");
@@ -275,7 +278,7 @@ TEST_F(ChiFormGridTest, HandlerActsOnTheEditOfItsEvent) {
 }
 
 // Leaving a changed edit commits it as Enter does; the window losing the focus does not.
-TEST_F(ChiFormGridTest, LeavingAChangedEditCommitsIt) {
+TEST_P(ChiFormGridTest, LeavingAChangedEditCommitsIt) {
   TChiForm &w = Open();
   w.radgro_analysis->SetItemIndex(1);
   QLineEdit *green2 = Edit(w, Own, G, 1);
@@ -301,7 +304,7 @@ TEST_F(ChiFormGridTest, LeavingAChangedEditCommitsIt) {
   EXPECT_TRUE(world.dialogs.Events().empty());
 }
 
-TEST_F(ChiFormGridTest, OtherKeysMarkTheWindowAndF1OpensTheGridsHelp) {
+TEST_P(ChiFormGridTest, OtherKeysMarkTheWindowAndF1OpensTheGridsHelp) {
   TChiForm &w = Open();
   w.radgro_analysis->SetItemIndex(1);
   w.SetModified(false);
@@ -323,7 +326,7 @@ TEST_F(ChiFormGridTest, OtherKeysMarkTheWindowAndF1OpensTheGridsHelp) {
 
 // Values read from a project file are not checked; a sum over a text that is no number shows
 // the error box and changes nothing.
-TEST_F(ChiFormGridTest, ATimeThatIsNoNumberStopsTheSum) {
+TEST_P(ChiFormGridTest, ATimeThatIsNoNumberStopsTheSum) {
   TChiForm &w = Open();
   w.radgro_analysis->SetItemIndex(1);
   const QString capacity = w.lab_cu1->text();
@@ -339,7 +342,7 @@ TEST_F(ChiFormGridTest, ATimeThatIsNoNumberStopsTheSum) {
 }
 
 // Tab moves through the enabled edits of a grid in creation order: greens, ambers, reds.
-TEST_F(ChiFormGridTest, TabOrderIsCreationOrder) {
+TEST_P(ChiFormGridTest, TabOrderIsCreationOrder) {
   TChiForm &w = Open();
   w.radgro_analysis->SetItemIndex(1);
   std::vector<QWidget *> order;
@@ -353,7 +356,7 @@ TEST_F(ChiFormGridTest, TabOrderIsCreationOrder) {
   EXPECT_EQ(order, expected);
 }
 
-TEST_F(ChiFormGridTest, ClickingIntoAGridEditSetsTheEditCommands) {
+TEST_P(ChiFormGridTest, ClickingIntoAGridEditSetsTheEditCommands) {
   TChiForm &w = Open();
   TMainForm &main = world.main();
   QLineEdit *green1 = Edit(w, Own, G, 0);
@@ -377,7 +380,7 @@ TEST_F(ChiFormGridTest, ClickingIntoAGridEditSetsTheEditCommands) {
 
 // A new window's times are all 0 (amber and red outside their ranges until changed): the first
 // accepted 0 makes a cycle of 0, whose capacity stays empty instead of dividing by it.
-TEST_F(ChiFormGridTest, ACycleOfZeroLeavesTheCapacityEmpty) {
+TEST_P(ChiFormGridTest, ACycleOfZeroLeavesTheCapacityEmpty) {
   TChiForm &w = Open();
   w.radgro_analysis->SetItemIndex(1);
   world.dialogs.Clear();
@@ -386,3 +389,11 @@ TEST_F(ChiFormGridTest, ACycleOfZeroLeavesTheCapacityEmpty) {
   EXPECT_EQ(w.lab_cu1->text(), "");
   EXPECT_TRUE(world.dialogs.Events().empty());
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, ChiFormGridTest,
+                         testing::Values(analysis::AnalysisWindow::Operational,
+                                         analysis::AnalysisWindow::PlanningDesign),
+                         [](const auto &info) {
+                           return info.param == analysis::AnalysisWindow::Operational ? "TChiForm"
+                                                                                      : "TChiForm1";
+                         });

@@ -1,4 +1,4 @@
-// The report page of the operational window: the page written from the window's controls in
+// The report pages of the analysis windows: the page written from the window's controls in
 // each analysis type, a page that cannot be written, and the page in the real web view.
 #include "desktop_world.h"
 #include "platform/radio_group.h"
@@ -34,11 +34,12 @@ protected:
   void SetUp() override { QLocale::setDefault(QLocale(QLocale::Chinese, QLocale::Taiwan)); }
   void TearDown() override { QLocale::setDefault(savedLocale_); }
 
-  TChiForm &Open() {
+  TChiForm &Open(analysis::AnalysisWindow kind = analysis::AnalysisWindow::Operational) {
     world.Start();
     world.main().LogoPath = "/opt/zev/Img/ZEV.gif";
     world.main().SmallLogoPath = "/opt/zev/Img/zev_logo_s.gif";
-    TChiForm &w = world.NewWindow();
+    TChiForm &w = kind == analysis::AnalysisWindow::Operational ? world.NewWindow()
+                                                                : world.NewPlanningDesignWindow();
     w.DateTimePicker->setDate(QDate(2026, 12, 14));
     return w;
   }
@@ -49,15 +50,27 @@ private:
   QLocale savedLocale_;
 };
 
+// The pages of both windows, which differ in their titles only.
+class WindowPages : public ChiFormReportTest,
+                    public testing::WithParamInterface<analysis::AnalysisWindow> {
+protected:
+  TChiForm &Open() { return ChiFormReportTest::Open(GetParam()); }
+  // The fixture of the analysis type's page of this window.
+  std::string Golden(const char *type) const {
+    return (GetParam() == analysis::AnalysisWindow::Operational ? "window_" : "design_window_") +
+           std::string(type) + ".htm";
+  }
+};
+
 QByteArray ReadFile(const QString &path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
 }
 
 // The page is compared with its fixture; UPDATE_GOLDEN=1 rewrites the fixture instead.
-void ExpectGolden(const QString &pagePath, const char *name) {
+void ExpectGolden(const QString &pagePath, const std::string &name) {
   const QByteArray page = ReadFile(pagePath);
-  QFile golden(QString(GOLDEN_DIR) + "/" + name);
+  QFile golden(QString(GOLDEN_DIR) + "/" + QString::fromStdString(name));
   if (std::getenv("UPDATE_GOLDEN")) {
     ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
     golden.write(page);
@@ -112,14 +125,14 @@ void ShowSimulationResults(TChiForm &w) {
 
 } // namespace
 
-TEST_F(ChiFormReportTest, UninterruptedFlowPage) {
+TEST_P(WindowPages, UninterruptedFlowPage) {
   TChiForm &w = Open();
   TypeProjectDescription(w);
   w.WriteReport();
-  ExpectGolden(w.ReportFile, "window_uninterrupted.htm");
+  ExpectGolden(w.ReportFile, Golden("uninterrupted"));
 }
 
-TEST_F(ChiFormReportTest, IsolatedIntersectionPage) {
+TEST_P(WindowPages, IsolatedIntersectionPage) {
   TChiForm &w = Open();
   TypeProjectDescription(w);
   w.radgro_analysis->SetItemIndex(1);
@@ -131,10 +144,10 @@ TEST_F(ChiFormReportTest, IsolatedIntersectionPage) {
     for (TimeRow row : analysis::kTimeRows)
       TypeAndEnter(Edit(w, Intersection::Own, row, phase), times[phase][static_cast<int>(row)]);
   ASSERT_EQ(w.edt_cycle->text(), "65");
-  ExpectGolden(w.ReportFile, "window_isolated.htm");
+  ExpectGolden(w.ReportFile, Golden("isolated"));
 }
 
-TEST_F(ChiFormReportTest, AffectedIntersectionPageWithResults) {
+TEST_P(WindowPages, AffectedIntersectionPageWithResults) {
   TChiForm &w = Open();
   TypeProjectDescription(w);
   w.radgro_analysis->SetItemIndex(2);
@@ -148,11 +161,11 @@ TEST_F(ChiFormReportTest, AffectedIntersectionPageWithResults) {
     TypeAndEnter(Edit(w, Intersection::Downstream, TimeRow::Green, phase), ("2" + p).c_str());
   }
   ASSERT_EQ(w.edt_downcycle->text(), "90");
-  ExpectGolden(w.ReportFile, "window_affected.htm");
+  ExpectGolden(w.ReportFile, Golden("affected"));
 }
 
 // The page written at creation: no result tables before a simulation.
-TEST_F(ChiFormReportTest, NewWindowsPageHasNoResults) {
+TEST_P(WindowPages, NewWindowsPageHasNoResults) {
   TChiForm &w = Open();
   const QByteArray page = ReadFile(w.ReportFile);
   EXPECT_TRUE(page.contains(QString::fromUtf8("非阻斷性車流路段容量").toUtf8()));
@@ -161,7 +174,7 @@ TEST_F(ChiFormReportTest, NewWindowsPageHasNoResults) {
 }
 
 // Whatever is typed shows as typed: the markup characters are written as references.
-TEST_F(ChiFormReportTest, TypedTextsShowAsTyped) {
+TEST_P(WindowPages, TypedTextsShowAsTyped) {
   TChiForm &w = Open();
   TypeProjectDescription(w);
   w.WriteReport();
@@ -251,3 +264,11 @@ TEST_F(ChiFormReportTest, PageLoadsInTheWebViewAndPrintsToPdf) {
   EXPECT_TRUE(document.startsWith("%PDF"));
   EXPECT_GT(document.size(), 1000);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, WindowPages,
+                         testing::Values(analysis::AnalysisWindow::Operational,
+                                         analysis::AnalysisWindow::PlanningDesign),
+                         [](const auto &info) {
+                           return info.param == analysis::AnalysisWindow::Operational ? "TChiForm"
+                                                                                      : "TChiForm1";
+                         });
