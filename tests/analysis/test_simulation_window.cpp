@@ -1,4 +1,4 @@
-// The simulation of the operational window: Run simulation writes komb.txt into the data folder,
+// The simulation of the analysis windows: Run simulation writes komb.txt into the data folder,
 // runs the engine there and shows its report. The engine here is a small script standing in for
 // drovik, so each test decides what the engine writes and how it ends.
 #include "desktop_world.h"
@@ -13,11 +13,14 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPushButton>
 #include <QScrollArea>
+#include <QTest>
 #include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -49,9 +52,9 @@ public:
       QFile::copy(QString(DATA_DIR "/") + name, seed + name);
   }
 
-  TChiForm &Open(int analysisType) {
+  TChiForm &Open(int analysisType, bool planningDesign = false) {
     world.Start();
-    TChiForm &w = world.NewWindow();
+    TChiForm &w = planningDesign ? world.NewPlanningDesignWindow() : world.NewWindow();
     w.radgro_analysis->SetItemIndex(analysisType);
     world.dialogs.Clear();
     return w;
@@ -211,6 +214,52 @@ TEST_F(SimulationWindow, FailedRunsShowNoEarlierResults) {
     EXPECT_FALSE(w.gbox_anys->isHidden());
     EXPECT_EQ(w.child_SBar->PanelText(1), kFinished);
   }
+}
+
+// The hidden compute button writes komb.txt from the template of the type and runs the engine,
+// and reads nothing back. The planning-and-design window writes the same deck from the same
+// demand, here derived from its daily traffic.
+TEST_F(SimulationWindow, ComputeButtonWritesTheInputAndRunsTheEngine) {
+  for (int type : {1, 2}) {
+    std::map<bool, QByteArray> decks;
+    for (bool planningDesign : {false, true}) {
+      SCOPED_TRACE("type " + std::to_string(type) + (planningDesign ? " TChiForm1" : " TChiForm"));
+      SimulationDesk t;
+      TChiForm &w = t.Open(type, planningDesign);
+      if (planningDesign) {
+        w.edt_K->setText("0.1");
+        w.edt_D->setText("0.55");
+        w.edt_ADT->selectAll();
+        QTest::keyClicks(w.edt_ADT, "20000");
+        QTest::keyClick(w.edt_ADT, Qt::Key_Return);
+        t.world.dialogs.Clear();
+      } else {
+        w.edt_Q60->setText("1100");
+      }
+      ASSERT_EQ(w.edt_Q60->text(), "1100");
+      t.InstallEngine(Fixture("kombout_two_runs.txt"));
+      w.btn_com->click();
+      decks[planningDesign] = ReadFile(t.DataFile("komb.seen"));
+      EXPECT_FALSE(decks[planningDesign].isEmpty()) << "the engine ran on its input";
+      EXPECT_TRUE(t.world.dialogs.Events().empty());
+      EXPECT_TRUE(w.gbox_anys->isHidden()) << "the report is not read";
+      EXPECT_EQ(Cell(w, 3, 0), "");
+    }
+    EXPECT_EQ(decks[false], decks[true]) << "type " << type;
+  }
+}
+
+TEST_F(SimulationWindow, ComputeButtonRunsNothingForUninterruptedFlow) {
+  TChiForm &w = Open(0);
+  w.btn_comClick();
+  EXPECT_FALSE(QFile::exists(DataFile("komb.txt")));
+  EXPECT_TRUE(world.dialogs.Events().empty());
+  // Without the engine the signalized types say that it cannot be started.
+  w.radgro_analysis->SetItemIndex(1);
+  world.dialogs.Clear();
+  w.btn_com->click();
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("無法啟動模擬程式%1，無法執行模擬!")
+                                                 .arg(world.UserDataFolder() + "/QARN/drovik")});
 }
 
 // Opens the engine's files with the program the desktop associates with them.
