@@ -7,6 +7,7 @@
 // Tables use the short upper-case names the routines know them by. Packed words are read with
 // the helpers of packing.h. See tables.h for how to add a table.
 
+#include "control/lane_slot_table.h"
 #include "control/tables.h"
 
 #include <functional>
@@ -322,14 +323,14 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<int, kLink, kLane, kVehSlot> VEHCOD{this, "VEHCOD"};
   Table<int, kLink, kLane, kVehSlot> IVID{this, "IVID"};
   Table<int, kLink, kLane, kVehSlot> IVFLG{this, "IVFLG"};
-  Table<int, kLink, kLane, kVehSlot> IFLG3{this, "IFLG3"};
-  Table<int, kLink, kLane, kVehSlot> IFLG4{this, "IFLG4"};
+  LaneSlotTable<int> IFLG3{this, "IFLG3"};
+  LaneSlotTable<int> IFLG4{this, "IFLG4"};
   Table<int, kLink, kLane, kVehSlot> IVSEN{this, "IVSEN"};
   Table<float, kLink, kLane, kVehSlot> VSENS{this, "VSENS", 1.0f};
-  Table<int, kLink, kLane, kVehSlot> IFLG8{this, "IFLG8"};
+  LaneSlotTable<int> IFLG8{this, "IFLG8"};
   Table<int, kLink, kLane, kVehSlot> IVLEN{this, "IVLEN"};
   Table<int, kLink, kLane, kVehSlot> IVTIM{this, "IVTIM"};
-  Table<int, kLink, kLane, kVehSlot> ISTOPT{this, "ISTOPT"};
+  LaneSlotTable<int> ISTOPT{this, "ISTOPT"};
   Table<float, kLink, kLane, kVehSlot> VSPD{this, "VSPD"};
   Table<float, kLink, kLane, kVehSlot> VDES{this, "VDES"};
   Table<float, kLink, kLane, kVehSlot> VDES0{this, "VDES0"};
@@ -337,7 +338,7 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   // The whole free-flow arrival time of ITFREE, s: the packed word has room for four digits.
   Table<int, kLink, kLane, kVehSlot> ITFARR{this, "ITFARR"};
   Table<int, kLink, kLane, kVehSlot> INSTOP{this, "INSTOP"};
-  Table<int, kLink, kLane, kVehSlot> IVA17{this, "IVA17"};
+  LaneSlotTable<int> IVA17{this, "IVA17"};
   Table<int, kLink, kLane, kVehSlot> IVPOS{this, "IVPOS"};
 
   // --- Intersection box lists (slot 0 of BOXCOD: records in the list) ----------------------

@@ -49,11 +49,6 @@ float gapToLeader(const EngineState &st) {
 
 // --- Lane steps -------------------------------------------------------------------------------
 
-template <class T> void clearFreeSlots(T &table, int link, int lane, int nv) {
-  if (nv < kLaneCapacity)
-    std::fill(&table(link, lane, nv + 1), &table(link, lane, kLaneCapacity) + 1, 0);
-}
-
 // Capacity check, the motorcycle tail flag and the marks of the free slots.
 void prepareLane(EngineState &st) {
   const int k = st.KLINK, lane = st.LANE, nv = vehicles(st);
@@ -63,11 +58,11 @@ void prepareLane(EngineState &st) {
   for (int i = std::max(nv - 10, 1); nv > 10 && i <= nv; ++i)
     if (pack::vehicleKind(st.VEHCOD(k, lane, i)) == kMotorcycle)
       st.MCTAIL = 1;
-  clearFreeSlots(st.IFLG3, k, lane, nv);
-  clearFreeSlots(st.IFLG4, k, lane, nv);
-  clearFreeSlots(st.ISTOPT, k, lane, nv);
-  clearFreeSlots(st.IFLG8, k, lane, nv);
-  clearFreeSlots(st.IVA17, k, lane, nv);
+  st.IFLG3.clearAbove(k, lane, nv);
+  st.IFLG4.clearAbove(k, lane, nv);
+  st.ISTOPT.clearAbove(k, lane, nv);
+  st.IFLG8.clearAbove(k, lane, nv);
+  st.IVA17.clearAbove(k, lane, nv);
   if (lane <= 7)
     std::fill(&st.IVFLG(k, lane, 1), &st.IVFLG(k, lane, 1) + nv, 0);
 }

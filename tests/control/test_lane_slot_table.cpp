@@ -1,0 +1,69 @@
+// The per-vehicle lane tables whose free slots are cleared every step: the clearing must leave
+// every slot beyond the lane's vehicles at zero, however the slots were written, and nothing
+// else changed.
+#include "control/lane_slot_table.h"
+
+#include <gtest/gtest.h>
+
+namespace drovik {
+namespace {
+
+struct LaneSlotTableTest : ::testing::Test {
+  TableRegistry registry;
+  LaneSlotTable<int> table{&registry, "FLAGS"};
+
+  // Slots used+1..699 of (link, lane) read zero, slots 1..used hold `kept`.
+  void expectCleared(int link, int lane, int used, int kept) const {
+    for (int slot = 1; slot <= used; ++slot)
+      ASSERT_EQ(table(link, lane, slot), kept) << "slot " << slot;
+    for (int slot = used + 1; slot <= kVehSlot.hi; ++slot)
+      ASSERT_EQ(table(link, lane, slot), 0) << "slot " << slot;
+  }
+};
+
+TEST_F(LaneSlotTableTest, ClearingZeroesEverySlotWrittenBeyondTheVehicles) {
+  struct Case {
+    int written; // slots 1..written set to 7
+    int used;    // vehicles left in the lane
+  } cases[] = {{0, 0}, {5, 5}, {5, 2}, {5, 0}, {699, 698}, {699, 0}, {3, 10}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(testing::Message() << "written " << c.written << " used " << c.used);
+    for (int slot = 1; slot <= c.written; ++slot)
+      table(4, 2, slot) = 7;
+    table.clearAbove(4, 2, c.used);
+    for (int slot = 1; slot <= std::min(c.used, c.written); ++slot)
+      ASSERT_EQ(table(4, 2, slot), 7);
+    for (int slot = std::min(c.used, c.written) + 1; slot <= kVehSlot.hi; ++slot)
+      ASSERT_EQ(table(4, 2, slot), 0) << "slot " << slot;
+    table.clearAbove(4, 2, 0);
+  }
+}
+
+TEST_F(LaneSlotTableTest, SlotsCopiedUpwardAreClearedToo) {
+  table(1, 1, 1) = 3;
+  for (int slot = 1; slot < 40; ++slot) // a record shifted back slot by slot
+    table(1, 1, slot + 1) = table(1, 1, slot);
+  table.clearAbove(1, 1, 1);
+  expectCleared(1, 1, 1, 3);
+}
+
+TEST_F(LaneSlotTableTest, ClearingLeavesOtherLanesAndLinksAlone) {
+  table(2, 3, 9) = table(2, 4, 9) = table(3, 3, 9) = 5;
+  table.clearAbove(2, 3, 0);
+  EXPECT_EQ(table(2, 3, 9), 0);
+  EXPECT_EQ(table(2, 4, 9), 5);
+  EXPECT_EQ(table(3, 3, 9), 5);
+}
+
+TEST_F(LaneSlotTableTest, RunResetStartsEveryLaneEmpty) {
+  registry.noteLink(6);
+  table(6, 9, 600) = 1;
+  registry.resetRunTables();
+  EXPECT_EQ(table(6, 9, 600), 0);
+  table(6, 9, 20) = 1; // written again after the reset: still found by the clearing
+  table.clearAbove(6, 9, 0);
+  expectCleared(6, 9, 0, 0);
+}
+
+} // namespace
+} // namespace drovik
