@@ -16,7 +16,9 @@
 #include "dynamics/motorcycle_rows.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <ostream>
 
 namespace drovik {
 
@@ -112,6 +114,14 @@ void firstStepSetUp(EngineState &st) {
   }
 }
 
+// The free-format progress line, built in place: a step allocates nothing.
+void writeProgress(EngineState &st) {
+  char line[48];
+  const int n = std::snprintf(line, sizeof line, "   Simulation Time=%*d\n",
+                              FreeLine::kFreeIntWidth, st.ISIM);
+  st.console.write(line, n);
+}
+
 void step(EngineState &st, int jt) {
   ++st.ISIM;
   if (jt == 1) {
@@ -120,7 +130,7 @@ void step(EngineState &st, int jt) {
   }
   st.LDONE.fill(0);
   if (st.ISIM == st.NXTPRT) {
-    writeLine(st, To::console, FreeLine("  Simulation Time=").integer(st.ISIM).str());
+    writeProgress(st);
     st.NXTPRT += kProgressInterval;
   }
   refreshLanes(st);
