@@ -34,6 +34,23 @@ protected:
   DesktopWorld world{TestEdition(false)};
 };
 
+// The window's life cycle as both analysis windows share it: each test runs on the operational
+// and on the planning-and-design window.
+class BothWindows : public ChiFormTest,
+                    public testing::WithParamInterface<analysis::AnalysisWindow> {
+protected:
+  TChiForm &Open() {
+    world.Start();
+    return New();
+  }
+  // Another new window of the kind, in the started world.
+  TChiForm &New() {
+    if (GetParam() == analysis::AnalysisWindow::Operational)
+      return world.NewWindow();
+    return world.NewPlanningDesignWindow();
+  }
+};
+
 // A control's own enabled state, whatever its parents' state.
 bool OwnEnabled(const QWidget *control) { return !control->testAttribute(Qt::WA_ForceDisabled); }
 
@@ -92,7 +109,7 @@ TEST_F(ChiFormTest, MenusAreMergedIntoTheFramesMenuBar) {
 }
 
 // The analysis type decides which groups work. "same" is a control the switch leaves alone.
-TEST_F(ChiFormTest, AnalysisTypeSwitchSetsTheControlsOfTheType) {
+TEST_P(BothWindows, AnalysisTypeSwitchSetsTheControlsOfTheType) {
   TChiForm &w = Open();
   enum State { Off, On, Same };
   struct Row {
@@ -143,7 +160,7 @@ TEST_F(ChiFormTest, AnalysisTypeSwitchSetsTheControlsOfTheType) {
   }
 }
 
-TEST_F(ChiFormTest, CapacityReadsTheWindowsInputs) {
+TEST_P(BothWindows, CapacityReadsTheWindowsInputs) {
   TChiForm &w = Open();
   struct Case {
     int type;
@@ -188,7 +205,7 @@ TEST_F(ChiFormTest, CapacityReadsTheWindowsInputs) {
   }
 }
 
-TEST_F(ChiFormTest, BackToUninterruptedFlowKeepsTheLastQ15) {
+TEST_P(BothWindows, BackToUninterruptedFlowKeepsTheLastQ15) {
   TChiForm &w = Open();
   w.edt_Q60->setText("1100");
   w.radgro_analysis->SetItemIndex(1);
@@ -197,7 +214,7 @@ TEST_F(ChiFormTest, BackToUninterruptedFlowKeepsTheLastQ15) {
   EXPECT_EQ(w.lab_Q15->text(), "1222");
 }
 
-TEST_F(ChiFormTest, AnInputThatIsNoNumberShowsAnErrorAndChangesNoLabel) {
+TEST_P(BothWindows, AnInputThatIsNoNumberShowsAnErrorAndChangesNoLabel) {
   TChiForm &w = Open();
   w.edt_width->setText("2,5");
   w.Cbo_LSep->setCurrentIndex(0);
@@ -275,7 +292,7 @@ void MakeChange(TChiForm &w, Change change) {
 
 // Closing asks to save whenever anything changed; Cancel keeps the window, No closes it, and Yes
 // keeps it while the save did not happen.
-TEST_F(ChiFormTest, CloseAsksWhenAnythingChanged) {
+TEST_P(BothWindows, CloseAsksWhenAnythingChanged) {
   struct Case {
     Change change;
     bool asks;
@@ -294,7 +311,7 @@ TEST_F(ChiFormTest, CloseAsksWhenAnythingChanged) {
   };
   world.Start();
   for (const Case &c : cases) {
-    TChiForm &w = world.NewWindow();
+    TChiForm &w = New();
     MakeChange(w, c.change);
     world.dialogs.Clear();
     if (c.asks)
@@ -321,7 +338,7 @@ TEST_F(ChiFormTest, CloseAsksWhenAnythingChanged) {
   }
 }
 
-TEST_F(ChiFormTest, ClickingIntoAProjectEditSetsTheEditCommands) {
+TEST_P(BothWindows, ClickingIntoAProjectEditSetsTheEditCommands) {
   TChiForm &w = Open();
   TMainForm &main = world.main();
   QGuiApplication::clipboard()->setText("clip");
@@ -342,7 +359,7 @@ TEST_F(ChiFormTest, ClickingIntoAProjectEditSetsTheEditCommands) {
   EXPECT_FALSE(main.EditPasteItem->isEnabled());
 }
 
-TEST_F(ChiFormTest, HelpMenuAsksTheHelpForContentsAndIndex) {
+TEST_P(BothWindows, HelpMenuAsksTheHelpForContentsAndIndex) {
   TChiForm &w = Open();
   w.HContent->trigger();
   w.HIndex->trigger();
@@ -350,3 +367,11 @@ TEST_F(ChiFormTest, HelpMenuAsksTheHelpForContentsAndIndex) {
   EXPECT_EQ(world.help.requests[0].first, platform::Help::Command::Contents);
   EXPECT_EQ(world.help.requests[1].first, platform::Help::Command::Index);
 }
+
+INSTANTIATE_TEST_SUITE_P(Windows, BothWindows,
+                         testing::Values(analysis::AnalysisWindow::Operational,
+                                         analysis::AnalysisWindow::PlanningDesign),
+                         [](const auto &info) {
+                           return info.param == analysis::AnalysisWindow::Operational ? "TChiForm"
+                                                                                      : "TChiForm1";
+                         });
