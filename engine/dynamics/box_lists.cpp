@@ -7,6 +7,7 @@
 #include "control/random.h"
 #include "control/real_math.h"
 #include "dynamics/car_following.h"
+#include "dynamics/vehicle_lists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,8 +22,6 @@ constexpr int kBoxJcase = 5;
 constexpr int kLastDeparture = 9999; // the four digits of IBFREE's time
 constexpr int kWaitingLanes = 6;     // box lanes of a two-stage turn's waiting area
 constexpr float kNoLeaderPos = 99999.0f, kNoLeaderSpeed = 99.0f, kTargetLength = 8.0f;
-
-int baseMove(int move) { return move > 8 ? move - 8 : move; }
 
 // The thirteen tables of a box record, all moved together.
 template <class F> void forBoxFields(EngineState &st, F &&f) {

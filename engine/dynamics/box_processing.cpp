@@ -16,6 +16,7 @@
 #include "dynamics/receiving_lane.h"
 #include "dynamics/receiving_lane_entry.h"
 #include "dynamics/vehicle_advance.h"
+#include "dynamics/vehicle_lists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,7 +40,6 @@ constexpr int kReftGrace = 3;
 
 enum Protection { kWaitingMotorcycle = 0, kNoGreen = 1, kFree = 2 };
 
-int baseMove(int move) { return move > 8 ? move - 8 : move; }
 bool isThrough(int m8) { return m8 >= 3 && m8 <= 5; }
 bool atWaitingLine(const EngineState &st) { return truncInt(st.X) == kWaitingLine; }
 
@@ -99,21 +99,8 @@ float boxLaneWidth(const EngineState &st, int lane) {
 void loadBoxVehicle(EngineState &st) {
   const int k = st.KLINK, lane = st.LANE, i = st.I;
   BOXGET(st, k, lane, i);
-  st.KIND2 = st.KINDG;
-  st.MOVE2 = st.MOVEG;
-  st.MOVE8 = baseMove(st.MOVE2);
-  st.IR2 = st.IRG;
-  st.XRC = st.XRG;
-  st.X = st.X0 = st.XPOSG;
-  st.V = st.VSPDG;
-  st.ILEN2 = st.ILENG;
-  st.XLENC = st.XLENG;
-  st.ISEN2 = st.ISENG;
-  st.ISENL2 = st.ISENL;
+  takeFetchedVehicle(st);
   st.SEN2 = st.BSENS(k, lane, i);
-  st.LINE2 = st.LINEG;
-  st.IDWL2 = st.IDWLG;
-  st.ITIM2 = st.ITIMG;
   st.VDESC = st.BDES0(k, lane, i);
   st.IVDES2 = truncInt(10.0 * st.VDESC);
 }

@@ -5,6 +5,7 @@
 #include "control/messages.h"
 #include "control/packing.h"
 #include "control/real_math.h"
+#include "dynamics/vehicle_lists.h"
 
 #include <algorithm>
 #include <array>
@@ -28,8 +29,6 @@ constexpr int kGo = 0, kStop = 1, kMergeBlocked = 2, kOwnLegConflict = 4;
 constexpr double kShortVehicle = 10.0;
 // Lane vehicles of a path that are timed before the rest of the lane is left alone.
 constexpr int kVehiclesTimed = 3;
-
-int baseMove(int m) { return m > kAllMovements ? m - kAllMovements : m; }
 
 // One record of a lane list or a box list, as the conflict check reads it.
 struct Other {

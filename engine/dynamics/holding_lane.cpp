@@ -16,7 +16,6 @@ namespace {
 
 constexpr int kHoldingLane = 9;
 constexpr int kMotorcycleLane = 7;
-constexpr int kAllMovements = 8;
 constexpr int kMotorcycle = 1, kBus = 4;
 constexpr int kThrough = 4, kThroughVariant = 12;
 constexpr int kGo = 0, kOwnLegConflict = 4;
@@ -39,23 +38,10 @@ void loadHeld(EngineState &st) {
   st.NN = i;
   st.STPFLG = kGo;
   VEHGET(st, k, kHoldingLane);
-  st.X = st.X0 = st.XPOSG;
-  st.V = st.VSPDG;
+  takeFetchedVehicle(st);
   st.IXC = st.IPOSG;
-  st.XLENC = st.XLENG;
-  st.ILEN2 = st.ILENG;
-  st.ISEN2 = st.ISENG;
-  st.ISENL2 = st.ISENL;
   st.SEN2 = st.VSENS(k, kHoldingLane, i);
-  st.IR2 = st.IRG;
-  st.XRC = st.XRG;
-  st.LINE2 = st.LINEG;
-  st.IDWL2 = st.IDWLG;
-  st.ITIM2 = st.ITIMG;
   st.IVDES2 = truncInt(10.0 * st.VDES(k, kHoldingLane, i));
-  st.MOVE2 = st.MOVEG;
-  st.MOVE8 = st.MOVE2 > kAllMovements ? st.MOVE2 - kAllMovements : st.MOVE2;
-  st.KIND2 = st.KINDG;
 }
 
 bool capReached(const EngineState &st) {

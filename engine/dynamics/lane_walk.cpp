@@ -98,25 +98,12 @@ void loadCurrentVehicle(EngineState &st) {
   st.DTF = st.DTF2 = 1.0f;
   st.NN = i;
   VEHGET(st, k, lane);
-  st.X = st.X0 = st.XPOSG;
+  takeFetchedVehicle(st);
   st.IXC = st.IPOSG;
-  st.V = st.VSPDG;
-  st.XLENC = st.XLENG;
   st.XLENSC = float(st.ILENS * 0.1_f);
-  st.XRC = st.XRG;
-  st.IR2 = st.IRG;
   st.VDESC = st.VDES(k, lane, i);
   st.IVDES2 = truncInt(10.0 * st.VDESC);
   st.SEN2 = st.VSENS(k, lane, i);
-  st.ISEN2 = st.ISENG;
-  st.ISENL2 = st.ISENL;
-  st.ILEN2 = st.ILENG;
-  st.LINE2 = st.LINEG;
-  st.IDWL2 = st.IDWLG;
-  st.ITIM2 = st.ITIMG;
-  st.KIND2 = st.KINDG;
-  st.MOVE2 = st.MOVEG;
-  st.MOVE8 = st.MOVE2 > kAllMovements ? st.MOVE2 - kAllMovements : st.MOVE2;
   st.CFPOS = 99999.0f;
   st.CFSPD = 99.0f;
   st.LDRLEN = 15.0f;
@@ -419,7 +406,7 @@ int laneSignal(EngineState &st) {
   if (st.LANE != 7)
     for (int j = 1; j <= 4; ++j) {
       const int c = pack::movementCode(st.LANMOV(st.KLINK, st.LANE), j);
-      codes[j - 1] = c > kAllMovements ? c - kAllMovements : c;
+      codes[j - 1] = baseMove(c);
     }
   const bool all = codes[0] == kAllMovements;
   const int e = st.KLINK == st.KIN2 ? 2 : 1;

@@ -11,6 +11,7 @@
 #include "dynamics/motorcycle_rows.h"
 #include "dynamics/stop_line.h"
 #include "dynamics/vehicle_advance.h"
+#include "dynamics/vehicle_lists.h"
 
 #include <algorithm>
 #include <cmath>
@@ -24,8 +25,6 @@ constexpr int kMotorcycle = 1, kCar = 2, kBus = 4;
 constexpr int kThrough = 4, kRight = 6, kAllMovements = 8, kRightExpress = 14;
 constexpr int kShowsRed = 3;
 constexpr int kMotorcycleLane = 7;
-
-int baseMove(int m) { return m > kAllMovements ? m - kAllMovements : m; }
 
 // The current vehicle's record takes its (possibly corrected) movement.
 void rewriteRecord(EngineState &st) {

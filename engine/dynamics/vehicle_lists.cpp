@@ -153,6 +153,23 @@ void VEHGET(EngineState &st, int LNK, int LAN) {
   st.XLENS = float(double(st.ILENS) * 0.1f);
 }
 
+void takeFetchedVehicle(EngineState &st) {
+  st.X = st.X0 = st.XPOSG;
+  st.V = st.VSPDG;
+  st.XLENC = st.XLENG;
+  st.ILEN2 = st.ILENG;
+  st.ISEN2 = st.ISENG;
+  st.ISENL2 = st.ISENL;
+  st.IR2 = st.IRG;
+  st.XRC = st.XRG;
+  st.LINE2 = st.LINEG;
+  st.IDWL2 = st.IDWLG;
+  st.ITIM2 = st.ITIMG;
+  st.KIND2 = st.KINDG;
+  st.MOVE2 = st.MOVEG;
+  st.MOVE8 = baseMove(st.MOVE2);
+}
+
 void VEHDEL(EngineState &st) {
   const int nv = vehicleCount(st, st.KLINK, st.LANE);
   shiftForward(st, st.KLINK, st.LANE, st.I + 1, nv, Fields::all);

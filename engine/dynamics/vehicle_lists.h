@@ -19,6 +19,14 @@ void requireRoom(EngineState &st, int link, int lane);
 // Unpacks slot NN of (LNK, LAN) into KINDG ... ITIMG; a negative speed stops the run.
 void VEHGET(EngineState &st, int LNK, int LAN);
 
+// The record just unpacked (KINDG ... ITIMG, by VEHGET or a box fetch) becomes the current
+// vehicle: position, speed, lengths, sensitivity codes, route, bus line, dwell, time, kind and
+// movement. Desired speed and sensitivity come from the list's own tables and stay the caller's.
+void takeFetchedVehicle(EngineState &st);
+
+// A movement code without the mark (+8) it carries on its way through the intersection.
+inline int baseMove(int move) { return move > 8 ? move - 8 : move; }
+
 // Deletes slot I of (KLINK, LANE): every record behind it moves one slot forward.
 void VEHDEL(EngineState &st);
 // Closes slot I of (KLINK, LANE) after its vehicle was copied elsewhere; the queue flags
