@@ -320,26 +320,26 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   Table<int, kLineStream> SDLIN{this, "SDLIN"};
 
   // --- Lane vehicle lists (slot 0 of VEHCOD: vehicles in the list) --------------------------
-  Table<int, kLink, kLane, kVehSlot> VEHCOD{this, "VEHCOD"};
-  Table<int, kLink, kLane, kVehSlot> IVID{this, "IVID"};
-  Table<int, kLink, kLane, kVehSlot> IVFLG{this, "IVFLG"};
+  LaneSlotTable<int> VEHCOD{this, "VEHCOD"};
+  LaneSlotTable<int> IVID{this, "IVID"};
+  LaneSlotTable<int> IVFLG{this, "IVFLG"};
   LaneSlotTable<int> IFLG3{this, "IFLG3"};
   LaneSlotTable<int> IFLG4{this, "IFLG4"};
-  Table<int, kLink, kLane, kVehSlot> IVSEN{this, "IVSEN"};
-  Table<float, kLink, kLane, kVehSlot> VSENS{this, "VSENS", 1.0f};
+  LaneSlotTable<int> IVSEN{this, "IVSEN"};
+  LaneSlotTable<float> VSENS{this, "VSENS", 1.0f};
   LaneSlotTable<int> IFLG8{this, "IFLG8"};
-  Table<int, kLink, kLane, kVehSlot> IVLEN{this, "IVLEN"};
-  Table<int, kLink, kLane, kVehSlot> IVTIM{this, "IVTIM"};
+  LaneSlotTable<int> IVLEN{this, "IVLEN"};
+  LaneSlotTable<int> IVTIM{this, "IVTIM"};
   LaneSlotTable<int> ISTOPT{this, "ISTOPT"};
-  Table<float, kLink, kLane, kVehSlot> VSPD{this, "VSPD"};
-  Table<float, kLink, kLane, kVehSlot> VDES{this, "VDES"};
-  Table<float, kLink, kLane, kVehSlot> VDES0{this, "VDES0"};
-  Table<int, kLink, kLane, kVehSlot> ITFREE{this, "ITFREE"};
+  LaneSlotTable<float> VSPD{this, "VSPD"};
+  LaneSlotTable<float> VDES{this, "VDES"};
+  LaneSlotTable<float> VDES0{this, "VDES0"};
+  LaneSlotTable<int> ITFREE{this, "ITFREE"};
   // The whole free-flow arrival time of ITFREE, s: the packed word has room for four digits.
-  Table<int, kLink, kLane, kVehSlot> ITFARR{this, "ITFARR"};
-  Table<int, kLink, kLane, kVehSlot> INSTOP{this, "INSTOP"};
+  LaneSlotTable<int> ITFARR{this, "ITFARR"};
+  LaneSlotTable<int> INSTOP{this, "INSTOP"};
   LaneSlotTable<int> IVA17{this, "IVA17"};
-  Table<int, kLink, kLane, kVehSlot> IVPOS{this, "IVPOS"};
+  LaneSlotTable<int> IVPOS{this, "IVPOS"};
 
   // --- Intersection box lists (slot 0 of BOXCOD: records in the list) ----------------------
   Table<int, kLink, kLane, kBoxCount> BOXCOD{this, "BOXCOD"};

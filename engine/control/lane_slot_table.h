@@ -1,8 +1,9 @@
 #pragma once
-// A per-vehicle lane table whose slots beyond a lane's vehicles are cleared every step. It keeps,
-// for each link and lane, the highest slot that may have been written since that lane's slots
-// were last all zero, so the clearing writes only those slots: a full sweep of the 700 slots of
-// every lane at every step would cost most of a step and touch every page of the table.
+// A per-vehicle lane table (link, lane, slot 0..699) that knows, for each link and lane, the
+// highest slot written since that lane last held only the initial value. The run reset and the
+// per-step clearing of the slots beyond a lane's vehicles then write only those slots: sweeping
+// all 700 slots of every lane would cost most of a step, and handing the pages back to the
+// system at every run would make each run fault them in again.
 
 #include "control/tables.h"
 
@@ -15,7 +16,10 @@ template <class T> class LaneSlotTable : public Table<T, kLink, kLane, kVehSlot>
   using Base = Table<T, kLink, kLane, kVehSlot>;
 
 public:
-  LaneSlotTable(TableRegistry *registry, const char *name) : Base(registry, name) {}
+  LaneSlotTable(TableRegistry *registry, const char *name, T initial = T{})
+      : Base(registry, name, initial) {
+    reach_.fill(kNothingWritten);
+  }
 
   // Every writable access counts as a write: reads through it only widen the next clearing.
   T &operator()(int link, int lane, int slot) {
@@ -28,35 +32,36 @@ public:
     return Base::operator()(link, lane, slot);
   }
 
-  // Sets slots used + 1 .. 699 of (link, lane) to zero.
+  // Puts slots used + 1 .. 699 of (link, lane) back to the initial value.
   void clearAbove(int link, int lane, int used) {
     int &reach = reach_[reachIndex(link, lane)];
-    if (reach > used) {
-      T *first = &Base::operator()(link, lane, used + 1);
-      std::fill(first, first + (reach - used), T{});
-      reach = used;
-    }
+    if (reach <= used)
+      return;
+    T *first = &Base::operator()(link, lane, used + 1);
+    std::fill(first, first + (reach - used), this->initial());
+    reach = used;
   }
 
-  void resetRun(int linkMark) override {
-    Base::resetRun(linkMark);
-    const int links = std::clamp(linkMark, 0, kLink.hi);
-    std::fill(reach_.begin(), reach_.begin() + links * kLane.extent(), 0);
+  // Every lane of every link: lanes never written cost nothing.
+  void resetRun(int) override {
+    for (int link = kLink.lo; link <= kLink.hi; ++link)
+      for (int lane = kLane.lo; lane <= kLane.hi; ++lane)
+        clearAbove(link, lane, kNothingWritten);
   }
-  void resetAll() override {
-    Base::resetAll();
-    reach_.fill(0);
-  }
+  void resetAll() override { resetRun(kLink.hi); }
+
   // Bulk writes would bypass the reach: the table is written slot by slot only.
   void fill(T) = delete;
   void fillRows(int, T) = delete;
 
 private:
+  static constexpr int kNothingWritten = kVehSlot.lo - 1;
+
   static int reachIndex(int link, int lane) {
     return (link - kLink.lo) * kLane.extent() + (lane - kLane.lo);
   }
 
-  std::array<int, std::size_t(kLink.extent() * kLane.extent())> reach_{};
+  std::array<int, std::size_t(kLink.extent() * kLane.extent())> reach_;
 };
 
 } // namespace drovik

@@ -63,8 +63,8 @@ void prepareLane(EngineState &st) {
   st.ISTOPT.clearAbove(k, lane, nv);
   st.IFLG8.clearAbove(k, lane, nv);
   st.IVA17.clearAbove(k, lane, nv);
-  if (lane <= 7)
-    std::fill(&st.IVFLG(k, lane, 1), &st.IVFLG(k, lane, 1) + nv, 0);
+  for (int i = 1; lane <= 7 && i <= nv; ++i)
+    st.IVFLG(k, lane, i) = 0;
 }
 
 // Yellow ends two seconds into it when the lane's cycle closes.

@@ -1,5 +1,5 @@
-// The per-vehicle lane tables whose free slots are cleared every step: the clearing must leave
-// every slot beyond the lane's vehicles at zero, however the slots were written, and nothing
+// The per-vehicle lane tables: the clearing of the free slots of a lane and the run reset must
+// leave every slot they cover at its initial value, however the slots were written, and nothing
 // else changed.
 #include "control/lane_slot_table.h"
 
@@ -58,11 +58,26 @@ TEST_F(LaneSlotTableTest, ClearingLeavesOtherLanesAndLinksAlone) {
 TEST_F(LaneSlotTableTest, RunResetStartsEveryLaneEmpty) {
   registry.noteLink(6);
   table(6, 9, 600) = 1;
+  table(6, 1, 0) = 4; // slot 0 holds a lane's count
+  table(200, 9, 699) = 2;
   registry.resetRunTables();
   EXPECT_EQ(table(6, 9, 600), 0);
+  EXPECT_EQ(table(6, 1, 0), 0);
+  EXPECT_EQ(table(200, 9, 699), 0);
   table(6, 9, 20) = 1; // written again after the reset: still found by the clearing
   table.clearAbove(6, 9, 0);
   expectCleared(6, 9, 0, 0);
+}
+
+TEST_F(LaneSlotTableTest, ClearingAndResetPutBackANonZeroInitialValue) {
+  LaneSlotTable<float> sensitivity{&registry, "SENS", 1.0f};
+  sensitivity(3, 2, 0) = sensitivity(3, 2, 1) = sensitivity(3, 2, 8) = 0.5f;
+  sensitivity.clearAbove(3, 2, 1);
+  EXPECT_EQ(sensitivity(3, 2, 1), 0.5f);
+  EXPECT_EQ(sensitivity(3, 2, 8), 1.0f);
+  registry.resetRunTables();
+  for (int slot = 0; slot <= kVehSlot.hi; ++slot)
+    ASSERT_EQ(sensitivity(3, 2, slot), 1.0f) << "slot " << slot;
 }
 
 } // namespace
