@@ -1,6 +1,6 @@
 // Runs a deck through the engine (30 runs unless told otherwise) and prints the simulated
-// vehicle-updates per second (one vehicle moved one step), the whole time, the peak resident
-// memory and the allocations made while the steps ran.
+// vehicle-updates per second (one vehicle moved one step), the whole time, the processor time,
+// the peak resident memory and the allocations made while the steps ran.
 //
 //   bench_engine_runs [komb.txt] [runs]
 #include "control/card_reader.h"
@@ -53,6 +53,15 @@ double peakMegabytes() {
   return usage.ru_maxrss / 1024.0; // ru_maxrss is in KiB on Linux
 }
 
+// Processor time of the program, user and system: on a busy machine the whole time also counts
+// the waits for a processor.
+double processorSeconds() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 } // namespace
 
 void *operator new(std::size_t size) {
@@ -75,6 +84,7 @@ int main(int argc, char **argv) {
   NullBuffer sink;
   std::ostream report(&sink), console(&sink);
   long updates = 0, steps = 0, stepAllocations = 0, lastCount = 0;
+  const double processorAtStart = processorSeconds();
   const auto start = std::chrono::steady_clock::now();
   const int status = drovik::runEngine(cards, report, console, [&](drovik::EngineState &st) {
     setRuns(st.deck, runs);
@@ -90,12 +100,15 @@ int main(int argc, char **argv) {
   });
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double processor = processorSeconds() - processorAtStart;
   std::printf("deck                    %s\n", deckPath);
   std::printf("runs                    %d (exit status %d)\n", runs, status);
   std::printf("steps                   %ld\n", steps);
   std::printf("vehicle-updates         %ld\n", updates);
   std::printf("whole time              %.3f s\n", seconds);
   std::printf("vehicle-updates per s   %.0f\n", seconds > 0 ? updates / seconds : 0.0);
+  std::printf("processor time          %.3f s\n", processor);
+  std::printf("updates per processor s %.0f\n", processor > 0 ? updates / processor : 0.0);
   std::printf("peak resident memory    %.1f MB\n", peakMegabytes());
   std::printf("allocations in steps    %ld\n", stepAllocations);
   return status;
