@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <ostream>
 
 namespace {
 
@@ -95,6 +96,8 @@ void ChangedInputs(TChiForm &w) {
   w.edt_downtimedif->setText("45");
   w.edt_Q60->setText("1500");
 }
+
+void PrintTo(const Inputs &in, std::ostream *os) { *os << in.name; }
 
 class SimulationWithEngine : public testing::TestWithParam<Inputs> {
 protected:
