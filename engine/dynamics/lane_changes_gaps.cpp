@@ -80,8 +80,17 @@ bool placeMotorcycle(EngineState &st, int mode) {
       st.IXNEW = truncInt(behind);
   } else if (!leader) {
     st.JSLOT = st.FLIDX;
-    if (st.FLROW >= st.NABR && double(st.IXNEW) - st.XLENC - 6.0 < st.FLPOS)
-      st.IXNEW = truncInt(double(st.FLPOS) + st.XLENC + 6.0);
+    const double ahead = double(st.FLPOS) + st.XLENC + 6.0;
+    if (st.FLROW >= st.NABR && double(st.IXNEW) - st.XLENC - 6.0 < st.FLPOS) {
+      // Ahead of the follower's full row only up to the stop line; past it the motorcycle
+      // would stand in the lane beyond the line.
+      if (ahead <= st.XSTOP)
+        st.IXNEW = truncInt(ahead);
+      else if (mode == 1)
+        return false;
+      else
+        squeezeBehindFollower(st);
+    }
   } else if (pf - st.FLPOS > (mode == 0 ? 1.0 : 2.5) * st.XLENC) {
     st.JSLOT = st.LDIDX + 1;
     if (double(st.IXNEW) - st.XLENC <= st.FLPOS)

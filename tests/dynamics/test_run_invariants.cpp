@@ -47,6 +47,7 @@ TEST_F(RunInvariantsTest, EachFaultIsReported) {
     const char *found;
   } const cases[] = {
       {"out of order", [](EngineState &s) { s.IVPOS(kL, 1, 2) = 950; }, "out of order"},
+      {"beyond the link's end", [](EngineState &s) { s.IVPOS(kL, 1, 1) = 1001; }, "beyond"},
       {"same vehicle twice", [](EngineState &s) { s.IVID(kL, 1, 2) = 101; }, "twice"},
       {"negative speed", [](EngineState &s) { s.VSPD(kL, 1, 2) = -1.0f; }, "speed"},
       {"NaN speed", [](EngineState &s) { s.VSPD(kL, 1, 2) = std::nanf(""); }, "speed"},

@@ -1,7 +1,8 @@
 #pragma once
 // Checks of the engine's tables after every step of a whole run: what must hold whatever the
 // deck. Every lane list holds 0..699 vehicles and every box lane 0..50 records in order of
-// position; no vehicle is in two places, nor in a bay lane short of the bay's entry;
+// position; no vehicle is in two places, nor in a lane beyond the link's end, nor in a bay lane
+// short of the bay's entry;
 // speeds are finite and never negative; packed words keep their digit fields; the statistics of
 // a lane never decrease; and every vehicle created is still in the network or has left it.
 
@@ -81,10 +82,13 @@ private:
                    std::to_string(nv));
       return nv < 0 ? 0 : nv;
     }
+    const int length = pack::linkLength(st.LGEO2(link));
     for (int s = 1; s <= nv; ++s) {
       const std::string at = where(link, lane, s);
       if (s > 1 && st.IVPOS(link, lane, s) > st.IVPOS(link, lane, s - 1))
         fail(st, "out of order at " + at);
+      if (st.IVPOS(link, lane, s) > length)
+        fail(st, "beyond the link's end at " + at);
       checkIdentity(st, st.IVID(link, lane, s), at);
       if (!validSpeed(st.VSPD(link, lane, s)) || !std::isfinite(st.VDES(link, lane, s)))
         fail(st, "speed " + std::to_string(st.VSPD(link, lane, s)) + " at " + at);
