@@ -15,6 +15,10 @@ namespace {
 constexpr int kDecks = 200;
 constexpr int kShards = 8;
 
+// The one line with ERROR in it that a valid deck may bring: a vehicle beside the right-turn
+// bay or pocket that is already past its entry says so in kombout.txt, and the run goes on.
+const std::string kMissedBay = " ERROR: passed the entry point to RT BAY";
+
 // Buses in a berth or dwelling in a lane, over the whole network.
 long busesServing(const EngineState &st) {
   long n = 0;
@@ -56,7 +60,9 @@ TEST_P(RandomDecks, RunToTheirReportsWithEveryCheckGreen) {
     EXPECT_EQ(run.steps, long(deck.runs) * (deck.period1 + deck.period2 + 300));
     for (const auto *lines : {&run.console, &run.report})
       for (const std::string &line : *lines)
-        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+        if (line != kMissedBay) {
+          EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+        }
     int reports = 0;
     for (const std::string &line : run.report)
       reports += line.starts_with(" ****CASE=");

@@ -15,6 +15,11 @@ enum Heading { east, west, north, south };
 
 constexpr int kWestSource = 50, kEastSource = 51;
 
+struct BusStop {
+  int kind = 0; // 0 zone; 1 curb; 2 berths
+  int berths = 0, position = 0, meanDwell = 0;
+};
+
 struct Link {
   int id = 0, from = 0, to = 0;
   Heading heading = east;
@@ -26,8 +31,9 @@ struct Link {
   int laneWidth = 35, lane7Width = 0;        // 0.1 m
   bool motorcycleLane = false;
   int left = 0, right = 0; // turning percentages
-  int stopKind = -1;       // -1 none; 0 zone; 1 curb; 2 berths
-  int stopBerths = 0, stopPosition = 0, meanDwell = 0;
+  int pocket = 0;          // m
+  int busLane = 0;         // reserved bus lane, 0 none
+  std::vector<BusStop> stops;
 };
 
 class Generator {
@@ -35,7 +41,7 @@ public:
   explicit Generator(std::uint32_t seed) : rng_(seed) {}
 
   RandomDeck build() {
-    nodes_ = pick(1, 2);
+    nodes_ = pick(1, 3);
     makeLinks();
     drawLinks();
     bus_ = pick(0, 1) == 1;
@@ -106,11 +112,21 @@ private:
       if (!l.approach)
         continue;
       if (chance(40)) {
-        l.leftBayLanes = 1;
+        l.leftBayLanes = pick(1, 2);
         l.leftBay = pick(20, std::max(20, l.length / 3));
       }
       if (chance(30))
         l.rightBay = pick(25, std::max(25, l.length / 3));
+      if (chance(15)) {
+        l.pocket = pick(10, 30);
+        if (l.rightBay > 0)
+          l.rightBay = std::max(l.rightBay, l.pocket + 20);
+      }
+      // At most six lanes at the stop line.
+      while (l.lanes + l.leftBayLanes + (l.rightBay > 0) + (l.pocket > 0) > 6)
+        --l.leftBayLanes;
+      if (l.leftBayLanes == 0)
+        l.leftBay = 0;
       l.left = pick(0, 30);
       l.right = pick(0, 30);
     }
@@ -123,12 +139,18 @@ private:
         continue;
       route_.push_back(l.id);
       l.length = std::max(l.length, 250);
-      l.rightBay = std::min(l.rightBay, l.length / 3);
-      l.leftBay = l.leftBayLanes ? std::min(l.leftBay, l.length / 3) : 0;
-      l.stopKind = pick(0, 2);
-      l.stopBerths = l.stopKind == 2 ? pick(1, 3) : l.stopKind == 1 ? pick(1, 2) : 0;
-      l.stopPosition = l.length * 45 / 100;
-      l.meanDwell = pick(5, 30);
+      const int stops = l.length >= 400 && chance(40) ? 2 : 1;
+      for (int k = 1; k <= stops; ++k) {
+        BusStop stop;
+        stop.kind = pick(0, 2);
+        stop.berths = stop.kind == 2 ? pick(1, 3) : stop.kind == 1 ? pick(1, 2) : 0;
+        stop.position = l.length * (stops == 1 ? 45 : k == 1 ? 25 : 55) / 100;
+        stop.meanDwell = pick(5, 30);
+        l.stops.push_back(stop);
+      }
+      // A reserved lane leaves at least one full lane to the other traffic.
+      if (l.lanes >= 2 && chance(25))
+        l.busLane = 1 + (l.pocket > 0 ? 1 : 0) + (l.rightBay > 0 ? 1 : 0);
     }
     headway_ = pick(60, 240);
   }
@@ -144,6 +166,8 @@ private:
       return;
     }
     int lane = 1;
+    if (l.pocket > 0)
+      out({18, l.id, lane++, 6});
     if (l.rightBay > 0)
       out({18, l.id, lane++, 6});
     for (int k = 1; k <= l.lanes; ++k, ++lane) {
@@ -151,7 +175,7 @@ private:
       if (k == l.lanes && l.leftBayLanes == 0)
         codes.push_back(2);
       codes.push_back(4);
-      if (k == 1 && l.rightBay == 0)
+      if (k == 1 && l.rightBay == 0 && l.pocket == 0)
         codes.push_back(6);
       std::vector<int> c = {18, l.id, lane};
       c.insert(c.end(), codes.begin(), codes.end());
@@ -202,7 +226,7 @@ private:
     for (int p = 1; p <= 2; ++p)
       for (int n = kWestSource; n <= lastSource(); ++n) {
         const int mc = pick(20, 80);
-        out({60, p, n, pick(0, 600), mc, pick(0, 100 - mc)});
+        out({60, p, n, pick(0, chance(20) ? 1500 : 600), mc, pick(0, 100 - mc)});
       }
     out({99});
     std::ostringstream text;
@@ -227,14 +251,16 @@ private:
     out({15, l.id, l.approach ? 1 : 0, l.lanes, l.leftBayLanes, l.speed});
     if (l.approach && chance(30))
       out({16, l.id, 1});
-    out({17, l.id, l.length, l.rightBay, l.leftBay});
+    out({17, l.id, l.length, l.rightBay, l.leftBay, l.pocket});
     laneCards(l);
-    if (l.motorcycleLane || l.stopKind >= 0)
-      out({19, l.id, l.stopKind >= 0 ? 1 : 0, 0, 0, l.motorcycleLane ? 1 : 0});
-    if (l.stopKind >= 0) {
-      out({20, l.id, 1, l.stopBerths, l.stopKind == 1 ? 1 : 0, l.stopPosition});
-      out({21, l.id, 1, 1});
-      out({22, l.id, 1, l.meanDwell});
+    const int stops = int(l.stops.size());
+    if (l.motorcycleLane || stops > 0)
+      out({19, l.id, stops, l.busLane, 0, l.motorcycleLane ? 1 : 0});
+    for (int k = 1; k <= stops; ++k) {
+      const BusStop &stop = l.stops[std::size_t(k - 1)];
+      out({20, l.id, k, stop.berths, stop.kind == 1 ? 1 : 0, stop.position});
+      out({21, l.id, k, 1});
+      out({22, l.id, k, stop.meanDwell});
     }
     out({23, l.id, l.laneWidth, 0, 0, 0, l.lane7Width});
   }

@@ -1,7 +1,8 @@
 #pragma once
-// Random valid card decks for whole-run tests: a corridor of one or two signalized four-leg
-// intersections with random lanes, bays, lengths, widths, motorcycle lanes, grades, detectors,
-// turning shares, signal timings, demand and an optional bus line with stops of every kind.
+// Random valid card decks for whole-run tests: a corridor of one to three signalized four-leg
+// intersections with random lanes, left and right bays, divided right-turn pockets, lengths,
+// widths, motorcycle lanes, grades, detectors, turning shares, signal timings, demand and an
+// optional bus line with one or two stops of every kind per link and reserved bus lanes.
 // Every value stays within the card limits, and demand and periods stay small enough for the
 // lane lists to hold every vehicle. The same seed always gives the same deck.
 
