@@ -72,24 +72,11 @@ protected:
     s.LANE = lane;
     s.I = s.NN = slot;
     VEHGET(s, kL, lane);
-    s.X = s.X0 = s.XPOSG;
-    s.V = s.VSPDG;
+    takeFetchedVehicle(s);
     s.ACC = acc;
     s.VDESC = 50.0f;
     s.IVDES2 = 500;
-    s.XLENC = s.XLENG;
-    s.XRC = s.XRG;
-    s.IR2 = s.IRG;
-    s.ILEN2 = s.ILENG;
-    s.ISEN2 = s.ISENG;
-    s.ISENL2 = s.ISENL;
     s.SEN2 = 1.0f;
-    s.KIND2 = s.KINDG;
-    s.MOVE2 = s.MOVEG;
-    s.MOVE8 = s.MOVE2 > 8 ? s.MOVE2 - 8 : s.MOVE2;
-    s.LINE2 = s.LINEG;
-    s.IDWL2 = s.IDWLG;
-    s.ITIM2 = s.ITIMG;
     s.DTF = s.DTF2 = 1.0f;
     s.GONE = s.BUSGONE = s.LCDONE = 0;
   }

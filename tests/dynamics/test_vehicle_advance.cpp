@@ -32,24 +32,12 @@ protected:
     EngineState &s = st();
     s.I = s.NN = slot;
     VEHGET(s, s.KLINK, s.LANE);
-    s.X = s.X0 = s.XPOSG;
+    takeFetchedVehicle(s);
     s.V = v;
     s.VSPD(s.KLINK, s.LANE, slot) = v;
     s.ACC = acc;
     s.VDESC = vdes;
     s.IVDES2 = int(vdes * 10);
-    s.XLENC = s.XLENG;
-    s.XRC = s.XRG;
-    s.IR2 = s.IRG;
-    s.ILEN2 = s.ILENG;
-    s.ISEN2 = s.ISENG;
-    s.ISENL2 = s.ISENL;
-    s.KIND2 = s.KINDG;
-    s.MOVE2 = s.MOVEG;
-    s.MOVE8 = s.MOVE2 > 8 ? s.MOVE2 - 8 : s.MOVE2;
-    s.LINE2 = s.LINEG;
-    s.IDWL2 = s.IDWLG;
-    s.ITIM2 = s.ITIMG;
     s.DTF = s.DTF2 = 1.0f;
     s.GONE = s.BUSGONE = 0;
   }
