@@ -7,19 +7,16 @@
 #include "control/engine_state.h"
 #include "control/line_writer.h"
 #include "control/program.h"
+#include "support/counting_new.h"
 
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <new>
 #include <streambuf>
 #include <sys/resource.h>
 
 namespace {
-
-std::atomic<long> allocations{0};
 
 // Output that goes nowhere and allocates nothing.
 class NullBuffer : public std::streambuf {
@@ -64,15 +61,6 @@ double processorSeconds() {
 
 } // namespace
 
-void *operator new(std::size_t size) {
-  allocations.fetch_add(1, std::memory_order_relaxed);
-  if (void *p = std::malloc(size == 0 ? 1 : size))
-    return p;
-  throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
-
 int main(int argc, char **argv) {
   const char *deckPath = argc > 1 ? argv[1] : SAMPLE_DECK;
   const int runs = argc > 2 ? std::atoi(argv[2]) : 30;
@@ -90,7 +78,7 @@ int main(int argc, char **argv) {
     setRuns(st.deck, runs);
     st.afterStep = [&](const drovik::EngineState &s) {
       // Allocations since the step before; the first step of a run follows the card reading.
-      const long now = allocations.load(std::memory_order_relaxed);
+      const long now = drovik::testing::allocationCount();
       if (s.ISIM > 0)
         stepAllocations += now - lastCount;
       lastCount = now;
