@@ -183,28 +183,9 @@ void motorcyclesAbreast(EngineState &st) {
 
 void BOXGET(EngineState &st, int link, int lane, int slot) {
   const int code = st.BOXCOD(link, lane, slot);
-  const int sen = st.IBSEN(link, lane, slot);
-  const int len = st.IBLEN(link, lane, slot);
-  const int tim = st.IBTIM(link, lane, slot);
-  const float speed = st.BSPD(link, lane, slot);
-  st.KINDG = pack::vehicleKind(code);
-  st.MOVEG = pack::vehicleMove(code);
-  st.IRG = pack::vehicleGap(code);
-  st.IPOSG = pack::boxcodPosition(code);
-  st.XPOSG = float(st.IPOSG);
-  st.ISENG = pack::sensitivityHundredths(sen);
-  st.ISENL = pack::sensitivityClass(sen);
-  st.SENSG = float(st.ISENG * 0.01_f);
-  st.ILENG = pack::lengthTenths(len);
-  st.XLENG = float(st.ILENG * 0.1_f);
-  st.ILENS = pack::lastAccelTenths(len);
-  st.XLENS = float(st.ILENS * 0.1_f);
-  st.ISPDG = truncInt(double(speed) * 10);
-  st.VSPDG = speed;
-  st.LINEG = pack::busLine(tim);
-  st.IDWLG = pack::dwellLeft(tim);
-  st.ITIMG = pack::timeOf(tim);
-  st.XRG = float(st.IRG);
+  unpackRecord(st,
+               {code, pack::boxcodPosition(code), st.IBSEN(link, lane, slot),
+                st.IBLEN(link, lane, slot), st.IBTIM(link, lane, slot), st.BSPD(link, lane, slot)});
 }
 
 void BOXIN(EngineState &st, int T) {

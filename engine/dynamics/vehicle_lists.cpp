@@ -122,35 +122,36 @@ void requireRoom(EngineState &st, int link, int lane) {
               FreeLine("        of LINK=").integer(link).str()});
 }
 
+void unpackRecord(EngineState &st, const PackedRecord &r) {
+  st.KINDG = pack::vehicleKind(r.code);
+  st.MOVEG = pack::vehicleMove(r.code);
+  st.IRG = pack::vehicleGap(r.code);
+  st.XRG = float(st.IRG);
+  st.IPOSG = r.position;
+  st.XPOSG = float(st.IPOSG);
+  st.ISENG = pack::sensitivityHundredths(r.sensitivity);
+  st.ISENL = pack::sensitivityClass(r.sensitivity);
+  st.SENSG = float(st.ISENG * 0.01_f);
+  st.ILENG = pack::lengthTenths(r.length);
+  st.XLENG = float(st.ILENG * 0.1_f);
+  st.ILENS = pack::lastAccelTenths(r.length);
+  st.XLENS = float(st.ILENS * 0.1_f);
+  st.ISPDG = truncInt(double(r.speed) * 10);
+  st.VSPDG = r.speed;
+  st.LINEG = pack::busLine(r.time);
+  st.IDWLG = pack::dwellLeft(r.time);
+  st.ITIMG = pack::timeOf(r.time);
+}
+
 void VEHGET(EngineState &st, int LNK, int LAN) {
   const int nn = st.NN;
-  const int code = st.VEHCOD(LNK, LAN, nn);
-  const int sen = st.IVSEN(LNK, LAN, nn);
-  const int len = st.IVLEN(LNK, LAN, nn);
-  const int tim = st.IVTIM(LNK, LAN, nn);
   const float speed = st.VSPD(LNK, LAN, nn);
-  st.KINDG = pack::vehicleKind(code);
-  st.MOVEG = pack::vehicleMove(code);
-  st.IRG = pack::vehicleGap(code);
-  st.IPOSG = st.IVPOS(LNK, LAN, nn);
-  st.ISENG = pack::sensitivityHundredths(sen);
-  st.ISENL = pack::sensitivityClass(sen);
-  st.ILENG = pack::lengthTenths(len);
-  st.ILENS = pack::lastAccelTenths(len);
-  st.ISPDG = truncInt(double(speed) * 10);
-  st.VSPDG = speed;
-  st.XPOSG = float(st.IPOSG);
-  st.LINEG = pack::busLine(tim);
-  st.IDWLG = pack::dwellLeft(tim);
-  st.ITIMG = pack::timeOf(tim);
+  unpackRecord(st, {st.VEHCOD(LNK, LAN, nn), st.IVPOS(LNK, LAN, nn), st.IVSEN(LNK, LAN, nn),
+                    st.IVLEN(LNK, LAN, nn), st.IVTIM(LNK, LAN, nn), speed});
   if (speed < 0.0f)
     refuse(st, To::report,
            {FreeLine("speed L<0 LNK LAN NN=").integer(LNK).integer(LAN).integer(nn).str(),
             FreeLine("ISIM=").integer(st.ISIM).str()});
-  st.XRG = float(st.IRG);
-  st.XLENG = float(double(st.ILENG) * 0.1f);
-  st.SENSG = float(double(st.ISENG) * 0.01f);
-  st.XLENS = float(double(st.ILENS) * 0.1f);
 }
 
 void takeFetchedVehicle(EngineState &st) {

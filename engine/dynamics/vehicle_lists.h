@@ -16,6 +16,14 @@ bool hasRoom(const EngineState &st, int link, int lane);
 // Stops the run with the lane walk's over-capacity lines when list (link, lane) is full.
 void requireRoom(EngineState &st, int link, int lane);
 
+// The packed words of one lane or box record.
+struct PackedRecord {
+  int code, position, sensitivity, length, time;
+  float speed;
+};
+// Unpacks a record into KINDG ... ITIMG (with XRG, XPOSG, SENSG, XLENG, XLENS).
+void unpackRecord(EngineState &st, const PackedRecord &r);
+
 // Unpacks slot NN of (LNK, LAN) into KINDG ... ITIMG; a negative speed stops the run.
 void VEHGET(EngineState &st, int LNK, int LAN);
 
