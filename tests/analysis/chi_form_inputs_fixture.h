@@ -77,10 +77,7 @@ protected:
 
   void SetUp() override {
     world.Start();
-    if (kind == analysis::AnalysisWindow::Operational)
-      window = &world.NewWindow();
-    else
-      window = &world.NewPlanningDesignWindow();
+    window = &world.NewWindowOf(kind);
     world.main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
   }

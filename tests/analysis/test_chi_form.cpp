@@ -44,11 +44,7 @@ protected:
     return New();
   }
   // Another new window of the kind, in the started world.
-  TChiForm &New() {
-    if (GetParam() == analysis::AnalysisWindow::Operational)
-      return world.NewWindow();
-    return world.NewPlanningDesignWindow();
-  }
+  TChiForm &New() { return world.NewWindowOf(GetParam()); }
 };
 
 // A control's own enabled state, whatever its parents' state.

@@ -31,10 +31,7 @@ protected:
   void SetUp() override {
     QDir().mkpath(world.UserDataFolder() + "/QARN");
     world.Start();
-    if (GetParam() == analysis::AnalysisWindow::Operational)
-      window = &world.NewWindow();
-    else
-      window = &world.NewPlanningDesignWindow();
+    window = &world.NewWindowOf(GetParam());
     world.main().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&world.main()));
   }

@@ -37,9 +37,7 @@ class ChiFormGridTest : public testing::TestWithParam<analysis::AnalysisWindow> 
 protected:
   TChiForm &Open() {
     world.Start();
-    if (GetParam() == analysis::AnalysisWindow::Operational)
-      return world.NewWindow();
-    return world.NewPlanningDesignWindow();
+    return world.NewWindowOf(GetParam());
   }
   DesktopWorld world{TestEdition(false)};
 };

@@ -38,8 +38,7 @@ protected:
     world.Start();
     world.main().LogoPath = "/opt/zev/Img/ZEV.gif";
     world.main().SmallLogoPath = "/opt/zev/Img/zev_logo_s.gif";
-    TChiForm &w = kind == analysis::AnalysisWindow::Operational ? world.NewWindow()
-                                                                : world.NewPlanningDesignWindow();
+    TChiForm &w = world.NewWindowOf(kind);
     w.DateTimePicker->setDate(QDate(2026, 12, 14));
     return w;
   }

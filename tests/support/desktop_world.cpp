@@ -70,6 +70,12 @@ TChiForm1 &DesktopWorld::NewPlanningDesignWindow() {
   return *static_cast<TChiForm1 *>(window->widget());
 }
 
+TChiForm &DesktopWorld::NewWindowOf(analysis::AnalysisWindow kind) {
+  if (kind == analysis::AnalysisWindow::Operational)
+    return NewWindow();
+  return NewPlanningDesignWindow();
+}
+
 bool DesktopWorld::Close(QWidget &window) {
   return qobject_cast<QMdiSubWindow *>(window.parentWidget())->close();
 }

@@ -53,6 +53,8 @@ public:
   TChiForm &NewWindow();
   // A new planning-and-design window, as the analysis-kind dialog makes it, made active.
   TChiForm1 &NewPlanningDesignWindow();
+  // A new window of the given kind, made active.
+  TChiForm &NewWindowOf(analysis::AnalysisWindow kind);
   // Closes a child window as the user does, through its frame; true when it closed.
   static bool Close(QWidget &window);
 
