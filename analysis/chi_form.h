@@ -266,10 +266,9 @@ private:
   const analysis::AnalysisWindow window_;
   QString projectFile_;
   bool isModified_ = false;
-  // A grid commit that shows a box must not run again when the box takes the focus away.
-  bool committingGridEdit_ = false;
   QHash<const QObject *, const analysis::InputRule *> inputRules_;
-  // A commit in progress: the boxes it shows take the focus without committing again.
+  // A commit in progress (an input or a grid edit): the boxes it shows take the focus without
+  // committing again.
   bool committing_ = false;
   // Routes the grid edits' events to their handlers; removed before the window's parts go.
   QObject *gridEditEvents_ = nullptr;

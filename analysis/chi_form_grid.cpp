@@ -237,9 +237,9 @@ void TChiForm::GridEditExit(int index) { GridEditKeyDown(index, Qt::Key_Return);
 // accepted one stays as typed, still changed, and gives the intersection's new cycle, the
 // capacity in automatic mode, and the report.
 void TChiForm::CommitGridEdit(int index) {
-  if (committingGridEdit_)
+  if (committing_)
     return;
-  const QScopedValueRollback guard(committingGridEdit_, true);
+  const QScopedValueRollback guard(committing_, true);
   const analysis::PhaseControlPlace place = analysis::phaseControlPlace(index);
   QLineEdit *edit = GridEdit(index);
   platform::Dialogs &dialogs = main_.services().dialogs;
