@@ -206,6 +206,8 @@ int atRed(EngineState &st, int &LIMPOS) {
   const int j = redQueueLeader(st);
   if (j <= 0)
     return headOfQueueAtRed(st, LIMPOS);
+  // Nobody passes the line at red: a motorcycle that stands beside its leader keeps no gap to it.
+  LIMPOS = st.XSTOP;
   if (st.KIND2 != kMotorcycle)
     return kAdvance;
   followLaneVehicle(st, j, 99);

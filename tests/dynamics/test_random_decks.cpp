@@ -19,8 +19,8 @@ constexpr int kShards = 8;
 // The one line with ERROR in it that a valid deck may bring: a vehicle beside the right-turn
 // bay or pocket that is already past its entry says so in kombout.txt, and the run goes on.
 // Decks that show faults of other routines, left out until those are mended: 79 (a vehicle in
-// the right-side bay lane short of the bay's entry) and 142 (a vehicle beyond its link's end).
-const std::set<int> kKnownFaults = {79, 142};
+// the right-side bay lane short of the bay's entry).
+const std::set<int> kKnownFaults = {79};
 
 const std::string kMissedBay = " ERROR: passed the entry point to RT BAY";
 

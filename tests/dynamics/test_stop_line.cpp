@@ -29,8 +29,8 @@ TEST_F(StopLine, Red) {
       {"car that can stop: stops at the line", 2, 900, 20, 0, kStopAtLine, 1000},
       {"car standing at the line", 2, 1000, 0, 0, kStopAtLine, 1000},
       {"car at the line still moving: a finite stop", 2, 1000, 5, 0, kStopAtLine, 1000},
-      {"car behind another: ordinary advance", 2, 900, 20, 1, kAdvance, 1999},
-      {"motorcycle behind a car: follows it", 1, 900, 20, 1, kAdvance, 1999},
+      {"car behind another: ordinary advance, never past the line", 2, 900, 20, 1, kAdvance, 1000},
+      {"motorcycle behind a car: follows it, never past the line", 1, 900, 20, 1, kAdvance, 1000},
   };
   EngineState &s = st();
   for (const RedCase &c : cases) {
@@ -45,6 +45,22 @@ TEST_F(StopLine, Red) {
     EXPECT_EQ(limpos, c.limpos);
     EXPECT_TRUE(std::isfinite(s.ACC));
   }
+}
+
+// A motorcycle that came up beside a truck standing at the line has no gap to keep to it: the
+// hardest braking still carries it 8 ft, which must not take it past the line.
+TEST_F(StopLine, MotorcycleBesideATruckStopsAtTheLineAtRed) {
+  EngineState &s = st();
+  s.LSIG = 3;
+  s.VEHCOD(kL, 2, 0) = 0;
+  push(kL, 2, Veh{.kind = 3, .pos = kXstop, .lengthTenths = 400, .id = 10});
+  current(2, push(kL, 2, Veh{.kind = 1, .pos = kXstop - 7, .speed = 16.4f, .id = 11}), 0.0f);
+  s.NABR = 3;
+  int code = 0, limpos = kFreeLimit;
+  STOPLN(s, code, limpos);
+  EXPECT_EQ(s.IVPOS(kL, 2, 1), kXstop);
+  EXPECT_EQ(s.IVPOS(kL, 2, 2), kXstop);
+  EXPECT_EQ(s.IVID(kL, 2, 1), 10) << "the truck stays at the head of the lane";
 }
 
 TEST_F(StopLine, RunningTheRedHeadsForTheReceivingLink) {
