@@ -1,5 +1,5 @@
 #pragma once
-// The decks of tests/decks, and whole runs of them with a watcher of the tables called after
+// The decks of tests/scenarios, and whole runs of them with a watcher of the tables called after
 // every step beside the whole-run checks.
 
 #include "support/sample_deck.h"
@@ -8,7 +8,7 @@
 #include <functional>
 
 #ifndef DROVIK_DECK_DIR
-#error "DROVIK_DECK_DIR must name tests/decks"
+#error "DROVIK_DECK_DIR must name tests/scenarios"
 #endif
 
 namespace drovik::testing {

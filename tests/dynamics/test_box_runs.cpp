@@ -1,5 +1,5 @@
 // Whole runs of an isolated intersection whose north-south street has two-stage left turns of
-// motorcycles (tests/decks/two_stage_box.txt). Watched through the engine's tables after every
+// motorcycles (tests/scenarios/two_stage_box.txt). Watched through the engine's tables after every
 // step: motorcycles stand abreast in the queues, move up into the motorcycle box at red, turn
 // left in two stages through the waiting area in the box of the cross street, and every vehicle
 // created leaves the network once the demand has stopped. The same watch runs over the

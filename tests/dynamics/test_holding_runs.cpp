@@ -1,5 +1,5 @@
 // Whole run of an isolated intersection built to need the holding lane
-// (tests/decks/holding_lane.txt): many cars of the west approach turn left from its last lane
+// (tests/scenarios/holding_lane.txt): many cars of the west approach turn left from its last lane
 // against a heavy opposing flow, and the crossing is wide enough (3 m further width) that the
 // next left turner waits in the holding lane while one already waits in the box. Watched after
 // every step: the holding lane fills and releases, every held vehicle is released into the

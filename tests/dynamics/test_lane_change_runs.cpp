@@ -1,7 +1,7 @@
-// Whole runs of the sample deck with bays on every approach: link 1 and link 4 with a left bay,
-// link 2 with a right-turn bay, link 3 with a left bay, a right-turn bay and a divided
-// right-turn pocket. Cars and trucks change lanes toward the lanes of their movements and reach
-// the stop line in them; the whole-run checks watch every step.
+// Whole runs of the sample deck with bays on every approach (tests/scenarios/bays_pocket.txt):
+// link 1 and link 4 with a left bay, link 2 with a right-turn bay, link 3 with a left bay, a
+// right-turn bay and a divided right-turn pocket. Cars and trucks change lanes toward the lanes
+// of their movements and reach the stop line in them; the whole-run checks watch every step.
 #include "control/packing.h"
 #include "deck_runs.h"
 
@@ -14,21 +14,7 @@ namespace {
 constexpr int kApproaches = 4; // links 1..4 end at the signal
 constexpr int kAtTheLine = 10; // ft before the stop line
 
-Lines bayDeck() {
-  return edited(sampleDeck(), {
-                                  {Edit::replace, {2}, card({2, 600, 600})},
-                                  {Edit::replace, {15, 3}, card({15, 3, 1, 2, 1, 50})},
-                                  // 300 m, right-turn bay 60 m, left bay 40 m, pocket 30 m:
-                                  // lane 1 the pocket, 2 the right-turn bay, 3 and 4 through,
-                                  // 5 the left bay.
-                                  {Edit::replace, {17, 3}, card({17, 3, 300, 60, 40, 30})},
-                                  {Edit::replace, {18, 3, 1}, card({18, 3, 1, 6})},
-                                  {Edit::replace, {18, 3, 2}, card({18, 3, 2, 6})},
-                                  {Edit::after, {18, 3, 2}, card({18, 3, 5, 2})},
-                                  {Edit::after, {18, 3, 2}, card({18, 3, 4, 4})},
-                                  {Edit::after, {18, 3, 2}, card({18, 3, 3, 4})},
-                              });
-}
+Lines bayDeck() { return deckFile("bays_pocket.txt"); }
 
 // Cars and trucks seen within kAtTheLine of the stop line of an approach outside the lanes of
 // their movement.

@@ -1,8 +1,9 @@
-// Scenario decks of tests/scenarios, one feature of the dynamics each: bus stops of every kind,
-// two signals in series with an offset, demand beyond capacity, U-turns, grades and detectors,
-// thirty runs. Each runs with the whole-run checks at every step and no ERROR line, writes the
-// same bytes on a second execution, and matches its reviewed kombout.txt. After a reviewed
-// change of the engine's results, rewrite the files with DROVIK_UPDATE_GOLDEN=1.
+// Scenario decks of tests/scenarios, one feature of the dynamics each: motorcycle box and
+// two-stage left turns, the holding lane, bays and the divided right-turn pocket, bus stops of
+// every kind, two signals in series with an offset, demand beyond capacity, U-turns, grades and
+// detectors, thirty runs. Each runs with the whole-run checks at every step and no ERROR line,
+// writes the same bytes on a second execution, and matches its reviewed kombout.txt. After a
+// reviewed change of the engine's results, rewrite the files with DROVIK_UPDATE_GOLDEN=1.
 #include "support/engine_run.h"
 
 #include <cstdlib>
@@ -55,7 +56,8 @@ TEST_P(Scenario, RunsCleanRepeatsByteForByteAndMatchesItsReport) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decks, Scenario,
-                         ::testing::Values("bus_stops", "signals_in_series", "high_demand",
+                         ::testing::Values("two_stage_box", "holding_lane", "bays_pocket",
+                                           "bus_stops", "signals_in_series", "high_demand",
                                            "u_turns", "grades_detectors", "thirty_runs"),
                          [](const auto &info) { return std::string(info.param); });
 
