@@ -167,15 +167,27 @@ bool mayTurnOnRed(const EngineState &st) {
          st.V < 1.0f && double(st.X) >= st.XSTOP - 1.0;
 }
 
+// A vehicle that cannot stop any more runs the red into the box or its receiving link.
+int runsTheRed(EngineState &st) {
+  st.IXREC = entryPosition(st);
+  return kYieldPoint;
+}
+
+// Whether the advance at the planned acceleration takes the vehicle over the line faster than
+// the advance's stop at a limit catches (10 ft/s).
+bool passesTheLine(const EngineState &st) {
+  const double v = st.V, acc = st.ACC;
+  const double dt = v + acc < 0.0 ? -v / acc : double(st.DTF);
+  return v + acc * dt > 10.0 && roundInt(st.X + v * dt + 0.5 * acc * dt * dt) > st.XSTOP;
+}
+
 int headOfQueueAtRed(EngineState &st, int &LIMPOS) {
   const int k = st.KLINK;
   if (st.V >= 1.0f || double(st.X) < st.XSTOP - 1.0) {
     const double v = st.V;
     const double need = 0.5 * v * v / std::max(double(st.XSTOP) - st.X + 0.1, 0.1);
-    if (need > 16.0 && v >= 10.0) { // cannot stop: runs the red
-      st.IXREC = entryPosition(st);
-      return kYieldPoint;
-    }
+    if (need > 16.0 && v >= 10.0)
+      return runsTheRed(st);
     if (st.KIND2 != kMotorcycle && st.I < 3 && boxCount(st, k, st.LANE) > 0)
       followLastBoxRecord(st, st.LANE, 11);
     followStoppedPoint(st, st.XSTOP, 10);
@@ -206,15 +218,19 @@ int atRed(EngineState &st, int &LIMPOS) {
   const int j = redQueueLeader(st);
   if (j <= 0)
     return headOfQueueAtRed(st, LIMPOS);
-  // Nobody passes the line at red: a motorcycle that stands beside its leader keeps no gap to it.
-  LIMPOS = st.XSTOP;
-  if (st.KIND2 != kMotorcycle)
-    return kAdvance;
-  followLaneVehicle(st, j, 99);
-  if (st.V <= 7.0f && waitsInFront(st)) {
-    LANSEL(st, LIMPOS, st.LANE, 1);
-    return kAdvanced;
+  // A follower never stands past the line at red: a motorcycle that came up beside its leader
+  // keeps no gap to it and either stops at the line or, too fast for that, runs the red.
+  if (st.KIND2 == kMotorcycle) {
+    followLaneVehicle(st, j, 99);
+    if (st.V <= 7.0f && waitsInFront(st)) {
+      LIMPOS = st.XSTOP;
+      LANSEL(st, LIMPOS, st.LANE, 1);
+      return kAdvanced;
+    }
   }
+  if (passesTheLine(st))
+    return runsTheRed(st);
+  LIMPOS = st.XSTOP;
   return kAdvance;
 }
 

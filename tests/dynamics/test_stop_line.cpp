@@ -63,6 +63,19 @@ TEST_F(StopLine, MotorcycleBesideATruckStopsAtTheLineAtRed) {
   EXPECT_EQ(s.IVID(kL, 2, 1), 10) << "the truck stays at the head of the lane";
 }
 
+// Beside a truck still braking toward the line, a motorcycle that chose to go at yellow cannot
+// stop before the line any more: it runs the red instead of standing past the line in its lane.
+TEST_F(StopLine, MotorcycleBesideABrakingTruckTooFastToStopRunsTheRed) {
+  EngineState &s = st();
+  s.LSIG = 3;
+  s.VEHCOD(kL, 2, 0) = 0;
+  push(kL, 2, Veh{.kind = 3, .pos = kXstop - 16, .speed = 15.3f, .lengthTenths = 308, .id = 10});
+  current(2, push(kL, 2, Veh{.kind = 1, .pos = kXstop - 18, .speed = 36.5f, .id = 11}), 0.0f);
+  int limpos = 0;
+  EXPECT_EQ(decide(limpos), kYieldPoint);
+  EXPECT_EQ(s.IXREC, 5) << "the entry position of the movement's path";
+}
+
 TEST_F(StopLine, RunningTheRedHeadsForTheReceivingLink) {
   EngineState &s = st();
   s.LSIG = 3;
