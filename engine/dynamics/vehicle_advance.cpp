@@ -20,6 +20,8 @@ namespace drovik {
 namespace {
 
 constexpr int kHoldingLane = 9;
+// Lanes 1..6 run along the street; 7 is the motorcycle lane.
+constexpr int kLastStreetLane = 6;
 constexpr int kBoxLane9 = 9;
 constexpr int kNoTime = 999999;
 // After the lane's measurement end REFT, departures count for the flow for three more seconds.
@@ -185,10 +187,14 @@ void pocketCross(EngineState &st) {
   VEHDEL(st);
 }
 
+// Past the bay's entry a lane of the street steps down one lane toward the bay. The bay lane
+// waits for the pocket, and so does the motorcycle lane: it runs along the right-hand side, and
+// lane 6 is no neighbour of it.
 void toPocketOrBay(EngineState &st) {
+  const bool streetLane = st.LANE > 2 && st.LANE <= kLastStreetLane;
   if (st.IXNEW > st.XSTOP - st.PKTLEN)
     shiftWithinLink(st, 1);
-  else if (st.IXNEW > st.XSTOP - st.RBAYLEN && st.LANE != 2)
+  else if (st.IXNEW > st.XSTOP - st.RBAYLEN && streetLane)
     shiftWithinLink(st, st.LANE - 1);
   else
     VEHSRT(st);

@@ -297,7 +297,13 @@ TEST_F(AdvanceTest, PocketVehicleCrossesIntoItsReceivingLink) {
 TEST_F(AdvanceTest, ShiftsIntoThePocketOrBayLeaveTheNextVehicleInTheSlot) {
   struct Case {
     int lane, pos, newLane;
-  } const cases[] = {{3, 960, 1}, {3, 900, 2}, {2, 900, 0}, {3, 700, 0}};
+  } const cases[] = {{3, 960, 1},
+                     {3, 900, 2},
+                     {2, 900, 0},
+                     {3, 700, 0},
+                     // The motorcycle lane does not step into lane 6: it waits for the pocket.
+                     {7, 900, 0},
+                     {7, 960, 1}};
   EngineState &s = st();
   for (const Case &c : cases) {
     INITRN(s);
