@@ -8,6 +8,7 @@
 #include "dynamics/vehicle_lists.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace drovik {
 
@@ -203,6 +204,18 @@ void twoStageRange(EngineState &st) {
   }
 }
 
+// Where a lane of the current link begins, ft: the entry of the pocket or of a bay; lanes that
+// run the whole link give none.
+std::optional<int> bayEntry(const EngineState &st, int lane) {
+  if (st.PKTLEN > 0 && lane == 1)
+    return st.XSTOP - st.PKTLEN;
+  if (st.RBAYLEN > 0 && lane == (st.PKTLEN > 0 ? 2 : 1))
+    return st.XSTOP - st.RBAYLEN;
+  if (st.NLBAY > 0 && lane > st.NLANES - st.NLBAY && lane <= st.NLANES)
+    return st.XSTOP - st.LBAYLEN;
+  return std::nullopt;
+}
+
 } // namespace
 
 int laneCount(const EngineState &st, int lane) { return vehicleCount(st, st.KLINK, lane); }
@@ -221,6 +234,9 @@ int laneBaseMove(const EngineState &st, int lane, int slot) {
 }
 
 bool moveToNeighbour(EngineState &st, bool newSpeed) {
+  // A bay or pocket does not exist short of its entry: nobody is placed there.
+  if (const auto entry = bayEntry(st, st.NEBOR); entry && st.IXNEW < *entry)
+    return false;
   st.ILENS2 = 0;
   const bool opened = newSpeed ? OPNSL2(st, st.KLINK, st.NEBOR) : OPNSLT(st, st.KLINK, st.NEBOR);
   if (opened)

@@ -34,7 +34,8 @@ float laneLastAccel(const EngineState &st, int lane, int slot); // ft/s2
 int laneBaseMove(const EngineState &st, int lane, int slot);    // 1..8
 
 // Moves the current record into slot JSLOT of lane NEBOR at IXNEW, with its own speed or with
-// ISPNEW; a full lane refuses the move (false, nothing written).
+// ISPNEW; a full lane, or a bay or pocket whose entry lies ahead of IXNEW, refuses the move
+// (false, nothing written).
 bool moveToNeighbour(EngineState &st, bool newSpeed);
 
 } // namespace drovik

@@ -3,6 +3,8 @@
 #include "dynamics/lane_change_fixture.h"
 #include "dynamics/lane_changes.h"
 
+#include <algorithm>
+
 namespace drovik::testing {
 namespace {
 
@@ -454,6 +456,59 @@ TEST_F(LaneChangeTest, NoLaneChangeIntoAFullLane) {
     EXPECT_EQ(s.LCDONE, 0);
     EXPECT_EQ(ids(1), std::vector<int>{1});
     EXPECT_EQ(s.VEHCOD(kL, 2, 0), kLaneCapacity);
+  }
+}
+
+// Pocket lane 1 from 2900 ft, right-turn bay lane 2 from 2700 ft, full lane 3, left-bay lanes
+// 4 and 5 from 2800 ft. A move that would put the vehicle into a bay or the pocket short of its
+// entry does not happen; past the entry, and into full lanes, moves go on as before.
+struct BayEntryCase {
+  const char *name;
+  int lane, nebor;
+  Veh self;
+  bool queueBackToEntry; // lane 4 queued from the stop line back to 2810 ft
+  bool moved;
+};
+
+TEST_F(LaneChangeTest, NoVehicleEntersABayOrPocketShortOfItsEntry) {
+  const BayEntryCase cases[] = {
+      {"bay lane 2 into the pocket short of it", 2, 1, motorcycle(2850, 10, 1), false, false},
+      {"bay lane 2 into the pocket at its entry", 2, 1, motorcycle(2895, 10, 1), false, true},
+      {"full lane into the right bay short of it", 3, 2, car(2600, 20, 1), false, false},
+      {"full lane into the right bay past its entry", 3, 2, car(2750, 20, 1), false, true},
+      {"motorcycle lane into the left bay short of it", 7, 4, motorcycle(2700, 0, 1), false, false},
+      {"behind a queue that fills the left bay", 7, 4, motorcycle(2850, 0, 1), true, false},
+      {"into the left bay behind a short queue", 7, 4, motorcycle(2850, 0, 1), false, true},
+      {"into a full lane anywhere", 2, 3, motorcycle(100, 10, 1), false, true},
+  };
+  EngineState &s = st();
+  for (const BayEntryCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    defaultContext();
+    s.NLANES = 5;
+    s.PKTLEN = 100;
+    s.RBAYLEN = 300;
+    s.NBAYS = 2;
+    s.NLBAY = 2;
+    s.LBAYLEN = 200;
+    if (c.queueBackToEntry) {
+      for (int pos = 2990, id = 10; pos >= 2810; pos -= 18)
+        push(kL, 4, car(pos, 0, id++));
+    } else {
+      push(kL, 4, car(2990, 0, 10));
+    }
+    place(c.lane, c.self, 0.0f);
+    s.NEBOR = c.nebor;
+    NEBSRC(s, c.nebor);
+    GAPUSE(s, 0);
+    EXPECT_EQ(s.LCDONE, c.moved ? 1 : 0);
+    const std::vector<int> own = ids(c.lane);
+    EXPECT_EQ(std::count(own.begin(), own.end(), 1), c.moved ? 0 : 1);
+    const std::vector<int> target = ids(c.nebor), at = positions(c.nebor);
+    for (std::size_t j = 0; j < target.size(); ++j)
+      if (target[j] == 1 && c.nebor != 3) {
+        EXPECT_GE(at[j], c.nebor == 1 ? 2900 : c.nebor == 2 ? 2700 : 2800);
+      }
   }
 }
 
