@@ -16,6 +16,7 @@ protected:
     DynamicsTest::SetUp();
     EngineState &s = st();
     makeLink(kL, 2, 1000);
+    s.NTOTL(kL) = 2;
     s.LNKLST(1) = kL;
     s.ICASE = 1;
     s.ISIM = 50;
@@ -84,6 +85,13 @@ TEST_F(RunInvariantsTest, EachFaultIsReported) {
          s.IVPOS(kL, 1, 2) = 899;
        },
        "short of its entry"},
+      {"in a lane the link does not have",
+       [this](EngineState &s) {
+         s.VEHCOD(kL, 3, 0) = 0;
+         push(kL, 3, Veh{.pos = 500, .id = 301});
+         s.NSERL = 3;
+       },
+       "does not have"},
       {"more flow departures than departures",
        [](EngineState &s) {
          s.NDEP(kL, 1) = 2;

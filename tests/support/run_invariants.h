@@ -2,7 +2,7 @@
 // Checks of the engine's tables after every step of a whole run: what must hold whatever the
 // deck. Every lane list holds 0..699 vehicles and every box lane 0..50 records in order of
 // position; no vehicle is in two places, nor in a lane beyond the link's end, nor in a bay lane
-// short of the bay's entry;
+// short of the bay's entry, nor in a lane the link does not have;
 // speeds are finite and never negative; packed words keep their digit fields; the statistics of
 // a lane never decrease; and every vehicle created is still in the network or has left it.
 
@@ -39,6 +39,7 @@ public:
         checkStatistics(st, link, lane);
       }
       checkBays(st, link);
+      checkMissingLanes(st, link);
       present += occupiedBerths(st, link);
     }
     if (st.NSERL != present + st.vehiclesLeft)
@@ -145,6 +146,14 @@ private:
       if (st.IVPOS(link, lane, s) < entry)
         fail(st, "in the bay short of its entry " + std::to_string(entry) + " ft at " +
                      where(link, lane, s) + ", " + std::to_string(st.IVPOS(link, lane, s)) + " ft");
+  }
+
+  // Lanes 1..6 beyond the link's lanes hold nobody.
+  void checkMissingLanes(const EngineState &st, int link) {
+    for (int lane = std::max(1, st.NTOTL(link) + 1); lane <= 6; ++lane)
+      if (st.VEHCOD(link, lane, 0) != 0)
+        fail(st, "vehicles in lane " + std::to_string(lane) + ", which link " +
+                     std::to_string(link) + " does not have");
   }
 
   static int occupiedBerths(const EngineState &st, int link) {
