@@ -7,7 +7,6 @@
 #include "support/random_deck.h"
 
 #include <algorithm>
-#include <set>
 #include <string>
 
 namespace drovik::testing {
@@ -18,10 +17,6 @@ constexpr int kShards = 8;
 
 // The one line with ERROR in it that a valid deck may bring: a vehicle beside the right-turn
 // bay or pocket that is already past its entry says so in kombout.txt, and the run goes on.
-// Decks that show faults of other routines, left out until those are mended: 79 (a vehicle in
-// the right-side bay lane short of the bay's entry).
-const std::set<int> kKnownFaults = {79};
-
 const std::string kMissedBay = " ERROR: passed the entry point to RT BAY";
 
 // Buses in a berth or dwelling in a lane, over the whole network.
@@ -47,8 +42,6 @@ class RandomDecks : public ::testing::TestWithParam<int> {};
 TEST_P(RandomDecks, RunToTheirReportsWithEveryCheckGreen) {
   long busDecks = 0, busSteps = 0;
   for (int k = GetParam(); k < kDecks; k += kShards) {
-    if (kKnownFaults.count(k))
-      continue;
     const RandomDeck deck = randomDeck(std::uint32_t(k));
     SCOPED_TRACE("deck " + std::to_string(k) + ": " + deck.summary);
     long left = 0, served = 0;

@@ -15,10 +15,6 @@ enum Heading { east, west, north, south };
 
 constexpr int kWestSource = 50, kEastSource = 51;
 
-// Left-bay lanes are left out for now: with them the whole-run checks find vehicles in a bay
-// lane short of the bay's entry (the bay entry of the lane changes).
-constexpr bool kLeftBays = false;
-
 struct BusStop {
   int kind = 0; // 0 zone; 1 curb; 2 berths
   int berths = 0, position = 0, meanDwell = 0;
@@ -115,7 +111,7 @@ private:
       l.lane7Width = l.motorcycleLane ? pick(20, 35) : 0;
       if (!l.approach)
         continue;
-      if (kLeftBays && chance(40)) {
+      if (chance(40)) {
         l.leftBayLanes = pick(1, 2);
         l.leftBay = pick(20, std::max(20, l.length / 3));
       }
