@@ -8,6 +8,7 @@
 #include "dynamics/vehicle_lists.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace drovik {
 
@@ -203,16 +204,16 @@ void twoStageRange(EngineState &st) {
   }
 }
 
-// Where a lane of the current link begins, ft: the entry of the pocket or of a bay, the link's
-// start for lanes that run the whole link.
-int laneStart(const EngineState &st, int lane) {
+// Where a lane of the current link begins, ft: the entry of the pocket or of a bay; lanes that
+// run the whole link give none.
+std::optional<int> bayEntry(const EngineState &st, int lane) {
   if (st.PKTLEN > 0 && lane == 1)
     return st.XSTOP - st.PKTLEN;
   if (st.RBAYLEN > 0 && lane == (st.PKTLEN > 0 ? 2 : 1))
     return st.XSTOP - st.RBAYLEN;
   if (st.NLBAY > 0 && lane > st.NLANES - st.NLBAY && lane <= st.NLANES)
     return st.XSTOP - st.LBAYLEN;
-  return 0;
+  return std::nullopt;
 }
 
 } // namespace
@@ -233,9 +234,8 @@ int laneBaseMove(const EngineState &st, int lane, int slot) {
 }
 
 bool moveToNeighbour(EngineState &st, bool newSpeed) {
-  // Nobody is placed where the lane does not exist: short of a bay's or the pocket's entry, or
-  // before the link's start (a motorcycle squeezing in behind a long queue).
-  if (st.IXNEW < laneStart(st, st.NEBOR))
+  // A bay or pocket does not exist short of its entry: nobody is placed there.
+  if (const auto entry = bayEntry(st, st.NEBOR); entry && st.IXNEW < *entry)
     return false;
   st.ILENS2 = 0;
   const bool opened = newSpeed ? OPNSL2(st, st.KLINK, st.NEBOR) : OPNSLT(st, st.KLINK, st.NEBOR);

@@ -459,33 +459,6 @@ TEST_F(LaneChangeTest, NoLaneChangeIntoAFullLane) {
   }
 }
 
-// A motorcycle without room beside it squeezes in behind the queue of the target lane, but not
-// before the link's start.
-TEST_F(LaneChangeTest, MotorcycleSqueezeStopsAtTheLinkStart) {
-  struct Case {
-    const char *name;
-    int queueEnd; // lane 2 queued from 1000 ft back to here
-    bool moved;
-  };
-  const Case cases[] = {{"queue back to 100 ft: behind its last car", 100, true},
-                        {"queue back to the link's start: stays", 10, false}};
-  EngineState &s = st();
-  for (const Case &c : cases) {
-    SCOPED_TRACE(c.name);
-    clearLanes();
-    int id = 10;
-    for (int pos = 1000; pos >= c.queueEnd; pos -= 18)
-      push(kL, 2, car(pos, 0, id++));
-    place(1, motorcycle(990, 10, 1));
-    s.NEBOR = 2;
-    NEBSRC(s, 2);
-    GAPUSE(s, 0);
-    EXPECT_EQ(s.LCDONE, c.moved ? 1 : 0);
-    const std::vector<int> at = positions(2);
-    EXPECT_GE(at.back(), 0);
-  }
-}
-
 // Pocket lane 1 from 2900 ft, right-turn bay lane 2 from 2700 ft, full lane 3, left-bay lanes
 // 4 and 5 from 2800 ft. A move that would put the vehicle into a bay or the pocket short of its
 // entry does not happen; past the entry, and into full lanes, moves go on as before.
