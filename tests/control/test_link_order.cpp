@@ -12,22 +12,12 @@ namespace {
 
 using testing::LinkCard;
 using testing::TurnCard;
-using Row = std::array<int, 15>;
+using Row = testing::MovementRow;
 
 class LinkOrder : public testing::StateTest {
 protected:
-  std::vector<int> order() {
-    std::vector<int> links;
-    for (int k = 1; k <= st().NORDER; ++k)
-      links.push_back(st().LORDER(k));
-    return links;
-  }
-  Row row(int link) {
-    Row r{};
-    for (int s = 1; s <= 15; ++s)
-      r[std::size_t(s - 1)] = st().MOVTBL(link, s);
-    return r;
-  }
+  std::vector<int> order() { return testing::linkOrder(st()); }
+  Row row(int link) { return testing::movementRow(st(), link); }
 };
 
 struct OrderCase {

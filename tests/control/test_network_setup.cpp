@@ -5,6 +5,7 @@
 #include "control/clock.h"
 #include "control/link_order.h"
 #include "support/engine_run.h"
+#include "support/network_tables.h"
 #include "support/state_fixture.h"
 
 #include <array>
@@ -17,7 +18,7 @@
 namespace drovik {
 namespace {
 
-using Row = std::array<int, 15>;
+using Row = testing::MovementRow;
 
 // One card in the fixed columns of the deck: the data type in 4 columns, then 5 per field.
 std::string card(std::initializer_list<int> fields) {
@@ -136,18 +137,8 @@ protected:
     MOVTAB(s);
     FREEV(s);
   }
-  std::vector<int> order() {
-    std::vector<int> links;
-    for (int k = 1; k <= st().NORDER; ++k)
-      links.push_back(st().LORDER(k));
-    return links;
-  }
-  Row row(int link) {
-    Row r{};
-    for (int s = 1; s <= 15; ++s)
-      r[std::size_t(s - 1)] = st().MOVTBL(link, s);
-    return r;
-  }
+  std::vector<int> order() { return testing::linkOrder(st()); }
+  Row row(int link) { return testing::movementRow(st(), link); }
   // Left, through and right receiving links in slots 2, 4, 6; nothing else.
   static Row turns(int left, int through, int right) {
     return Row{0, left, 0, through, 0, right, 0, 0, 0, 0, 0, 0, 0, 0, 0};

@@ -23,6 +23,23 @@ struct TurnCard {
   std::array<int, 7> node; // receiving node of movements 1..7, 0 = none
 };
 
+// The links in their processing order (LORDER 1..NORDER).
+inline std::vector<int> linkOrder(const EngineState &st) {
+  std::vector<int> links;
+  for (int k = 1; k <= st.NORDER; ++k)
+    links.push_back(st.LORDER(k));
+  return links;
+}
+
+// The receiving links of movements 1..15 of `link` (MOVTBL), 0 where there is none.
+using MovementRow = std::array<int, 15>;
+inline MovementRow movementRow(const EngineState &st, int link) {
+  MovementRow r{};
+  for (int m = 1; m <= 15; ++m)
+    r[std::size_t(m - 1)] = st.MOVTBL(link, m);
+  return r;
+}
+
 // The leg of `node` whose far end is `far`: the last such leg, or the first; 0 when none.
 inline int legTowards(const EngineState &st, int node, int far, bool last = true) {
   int leg = 0;
