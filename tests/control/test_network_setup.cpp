@@ -6,12 +6,10 @@
 #include "control/link_order.h"
 #include "support/engine_run.h"
 #include "support/network_tables.h"
+#include "support/sample_deck.h"
 #include "support/state_fixture.h"
 
 #include <array>
-#include <cstdio>
-#include <fstream>
-#include <initializer_list>
 #include <sstream>
 #include <utility>
 
@@ -19,26 +17,9 @@ namespace drovik {
 namespace {
 
 using Row = testing::MovementRow;
+using testing::card;
 
-// One card in the fixed columns of the deck: the data type in 4 columns, then 5 per field.
-std::string card(std::initializer_list<int> fields) {
-  std::string line;
-  char buf[8];
-  bool first = true;
-  for (int v : fields) {
-    std::snprintf(buf, sizeof buf, first ? "%4d" : "%5d", v);
-    line += buf;
-    first = false;
-  }
-  return line + "\n";
-}
-
-std::string sampleDeck() {
-  std::ifstream in(DROVIK_SAMPLE_DECK);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+std::string sampleDeckText() { return testing::text(testing::sampleDeck()); }
 
 // Link, upstream node, downstream node, base flag; receiving nodes of left, through, right.
 struct LinkSpec {
@@ -57,34 +38,35 @@ struct SignalSpec {
 
 std::string deckOf(const std::vector<LinkSpec> &links, const std::vector<SignalSpec> &signals,
                    const std::vector<int> &sources) {
-  std::string deck = card({1, 2, 0, 1, 1}) + card({2, 300}) + card({3, 0, 1234, 5432});
+  testing::Lines deck = {card({1, 2, 0, 1, 1}), card({2, 300}), card({3, 0, 1234, 5432})};
   for (const LinkSpec &l : links)
-    deck += card({4, l.id, l.up, l.down, 0, l.base});
+    deck.push_back(card({4, l.id, l.up, l.down, 0, l.base}));
   for (const LinkSpec &l : links)
     if (l.left + l.through + l.right > 0)
-      deck += card({5, l.id, 0, l.left, 0, l.through, 0, l.right});
+      deck.push_back(card({5, l.id, 0, l.left, 0, l.through, 0, l.right}));
   for (const LinkSpec &l : links)
-    deck += card({15, l.id, l.down < 50 ? 1 : 0, 2, 0, l.kmh});
+    deck.push_back(card({15, l.id, l.down < 50 ? 1 : 0, 2, 0, l.kmh}));
   for (const LinkSpec &l : links)
-    deck += card({17, l.id, 200});
+    deck.push_back(card({17, l.id, 200}));
   for (const LinkSpec &l : links) {
-    deck += card({18, l.id, 1, 4, 6});
-    deck += card({18, l.id, 2, 2, 4});
+    deck.push_back(card({18, l.id, 1, 4, 6}));
+    deck.push_back(card({18, l.id, 2, 2, 4}));
   }
   for (const LinkSpec &l : links)
-    deck += card({23, l.id, 35});
-  deck += card({50, 1, 5, 3600});
+    deck.push_back(card({23, l.id, 35}));
+  deck.push_back(card({50, 1, 5, 3600}));
   for (const SignalSpec &s : signals) {
-    deck += card({51, 1, s.node, 2, 1, s.offset});
-    deck += card({52, 1, s.node, 1, 300, 30, 20});
-    deck += card({52, 1, s.node, 2, 250, 30, 20});
+    deck.push_back(card({51, 1, s.node, 2, 1, s.offset}));
+    deck.push_back(card({52, 1, s.node, 1, 300, 30, 20}));
+    deck.push_back(card({52, 1, s.node, 2, 250, 30, 20}));
     for (int phase : {1, 2})
       for (int link : phase == 1 ? s.phase1 : s.phase2)
-        deck += card({53, 1, s.node, phase, link, 2, 4, 6});
+        deck.push_back(card({53, 1, s.node, phase, link, 2, 4, 6}));
   }
   for (int n : sources)
-    deck += card({60, 1, n, 300, 60, 35});
-  return deck + card({99});
+    deck.push_back(card({60, 1, n, 300, 60, 35}));
+  deck.push_back(card({99}));
+  return testing::text(deck);
 }
 
 // Two signals in series on an east-west street: node 1 (north source 52, south 53) and node
@@ -152,7 +134,7 @@ constexpr double kThrough25 = 18.5864, kThrough31 = 22.3475, kThrough37 = 29.444
                  kThrough44 = 38.9073, kThrough50 = 43.9417;
 
 TEST_F(NetworkSetup, SampleDeck) {
-  setUp(sampleDeck());
+  setUp(sampleDeckText());
   // Exits first, then the approaches.
   EXPECT_EQ(order(), (std::vector<int>{5, 6, 7, 8, 1, 2, 3, 4}));
   EXPECT_EQ(row(1), turns(6, 7, 8));
@@ -234,7 +216,7 @@ TEST_P(WholeRuns, GoThroughEveryStepWithoutAnError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(NetworkSetup, WholeRuns,
-                         ::testing::Values(WholeRun{"SampleDeck", sampleDeck, 800},
+                         ::testing::Values(WholeRun{"SampleDeck", sampleDeckText, 800},
                                            WholeRun{"TwoSignalsInSeries", seriesDeck, 500},
                                            WholeRun{"RingOfThreeLinks", ringDeck, 500}),
                          [](const auto &info) { return std::string(info.param.name); });

@@ -3,10 +3,10 @@
 // end lets them follow the vehicle ahead and, while a stop point is active, stop at it; the
 // advance, the lane walk and the link driver do the rest. The whole-run checks watch every step.
 #include "dynamics/stand_in_link_end.h"
+#include "support/deck_card.h"
 #include "support/engine_run.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <map>
 
 namespace drovik::testing {
@@ -16,34 +16,23 @@ constexpr int kLink = 1;
 constexpr int kStopPoint = 1500; // ft from the link start
 constexpr int kRedFrom = 400, kRedTo = 460;
 
-std::string card(std::initializer_list<int> fields) {
-  std::string line;
-  char buf[8];
-  bool first = true;
-  for (int v : fields) {
-    std::snprintf(buf, sizeof buf, first ? "%4d" : "%5d", v);
-    line += buf;
-    first = false;
-  }
-  return line + "\n";
-}
-
 // Link 1 from source 50 to source 51 (and link 2 back), two 3.5 m lanes of 600 m at 50 km/h;
 // two periods of 300 s with `flow` cars per hour entering at node 50. The network needs an
 // internal node: node 1, signalized, on a spur from source 52 that carries no traffic.
 std::string oneApproachDeck(int flow) {
-  std::string deck = card({1, 2, 0, 1, 1}) + card({2, 300, 300}) + card({3, 0, 1234, 5432});
-  deck += card({4, 1, 50, 51, 0, 1}) + card({4, 2, 51, 50, 0, 1}) + card({4, 3, 52, 1, 0, 1}) +
-          card({4, 4, 1, 52, 0, 1});
-  deck += card({5, 3, 0, 0, 0, 52});
+  Lines deck = {card({1, 2, 0, 1, 1}),      card({2, 300, 300}),        card({3, 0, 1234, 5432}),
+                card({4, 1, 50, 51, 0, 1}), card({4, 2, 51, 50, 0, 1}), card({4, 3, 52, 1, 0, 1}),
+                card({4, 4, 1, 52, 0, 1}),  card({5, 3, 0, 0, 0, 52})};
   for (int l : {1, 2, 3, 4})
-    deck += card({15, l, l == 3 ? 1 : 0, 2, 0, 50}) + card({17, l, 600}) + card({18, l, 1, 4}) +
-            card({18, l, 2, 4}) + card({23, l, 35});
-  deck += card({50, 1, 5, 3600}) + card({51, 1, 1, 2, 1, 0}) + card({52, 1, 1, 1, 300, 30, 20}) +
-          card({52, 1, 1, 2, 250, 30, 20}) + card({53, 1, 1, 1, 3, 2, 4, 6});
+    deck.insert(deck.end(), {card({15, l, l == 3 ? 1 : 0, 2, 0, 50}), card({17, l, 600}),
+                             card({18, l, 1, 4}), card({18, l, 2, 4}), card({23, l, 35})});
+  deck.insert(deck.end(),
+              {card({50, 1, 5, 3600}), card({51, 1, 1, 2, 1, 0}), card({52, 1, 1, 1, 300, 30, 20}),
+               card({52, 1, 1, 2, 250, 30, 20}), card({53, 1, 1, 1, 3, 2, 4, 6})});
   for (int p : {1, 2})
-    deck += card({60, p, 50, flow, 0, 100});
-  return deck + card({99});
+    deck.push_back(card({60, p, 50, flow, 0, 100}));
+  deck.push_back(card({99}));
+  return text(deck);
 }
 
 struct Watch {

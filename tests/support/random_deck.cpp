@@ -1,8 +1,8 @@
 #include "support/random_deck.h"
 
+#include "support/deck_card.h"
+
 #include <algorithm>
-#include <cstdio>
-#include <initializer_list>
 #include <random>
 #include <sstream>
 #include <vector>
@@ -179,7 +179,7 @@ private:
         codes.push_back(6);
       std::vector<int> c = {18, l.id, lane};
       c.insert(c.end(), codes.begin(), codes.end());
-      outv(c);
+      out(c);
     }
     for (int k = 1; k <= l.leftBayLanes; ++k, ++lane)
       out({18, l.id, lane, 2});
@@ -187,17 +187,7 @@ private:
       out({18, l.id, 7, 2, 4, 6});
   }
 
-  // A card: the type in columns 1-4, then D2.. in five columns each.
-  void outv(const std::vector<int> &fields) {
-    std::string line;
-    char buf[16];
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-      std::snprintf(buf, sizeof buf, i == 0 ? "%4d" : "%5d", fields[i]);
-      line += buf;
-    }
-    lines_.push_back(line);
-  }
-  void out(std::initializer_list<int> fields) { outv(std::vector<int>(fields)); }
+  void out(const std::vector<int> &fields) { lines_.push_back(card(fields)); }
 
   void write() {
     out({1, 2, 0, deck_.runs, 1});
@@ -214,7 +204,7 @@ private:
       out({7, 1, 1, 3600, headway_});
       std::vector<int> c = {8, 1};
       c.insert(c.end(), route_.begin(), route_.end());
-      outv(c);
+      out(c);
     }
     for (const Link &l : links_)
       linkCards(l);

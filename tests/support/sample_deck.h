@@ -6,6 +6,7 @@
 #include "control/clock.h"
 #include "control/engine_state.h"
 #include "control/messages.h"
+#include "support/deck_card.h"
 #include "support/engine_run.h"
 
 #include <fstream>
@@ -21,8 +22,6 @@
 
 namespace drovik::testing {
 
-using Lines = std::vector<std::string>;
-
 inline Lines operator+(Lines a, const Lines &b) {
   a.insert(a.end(), b.begin(), b.end());
   return a;
@@ -33,13 +32,6 @@ inline Lines sampleDeck() {
   Lines lines = loadDeck(in);
   EXPECT_FALSE(lines.empty()) << "cannot read " << DROVIK_SAMPLE_DECK;
   return lines;
-}
-
-// A card in the (I4,9I5) columns; missing fields are 0.
-inline std::string card(std::initializer_list<int> fields) {
-  std::array<int, kCardFields> d{};
-  std::copy(fields.begin(), fields.end(), d.begin());
-  return echoLine(d);
 }
 
 // One change of a deck. `key` names the first card whose leading fields are those values
@@ -81,13 +73,6 @@ inline Lines edited(Lines deck, const std::vector<Edit> &edits) {
     }
   }
   return deck;
-}
-
-inline std::string text(const Lines &deck) {
-  std::string all;
-  for (const std::string &line : deck)
-    all += line + "\n";
-  return all;
 }
 
 // Reads decks the way run 1 does (INITRN, then READIN) on one state, kept for its tables.
