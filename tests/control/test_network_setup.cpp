@@ -210,9 +210,7 @@ TEST_P(WholeRuns, GoThroughEveryStepWithoutAnError) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.console.back(),
             "   Simulation Time=" + std::string(9, ' ') + std::to_string(GetParam().lastProgress));
-  for (const auto *lines : {&run.console, &run.report})
-    for (const std::string &line : *lines)
-      EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+  testing::expectNoErrorLine(run);
 }
 
 INSTANTIATE_TEST_SUITE_P(NetworkSetup, WholeRuns,

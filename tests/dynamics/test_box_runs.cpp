@@ -118,9 +118,7 @@ private:
 
 void expectCleanRunThatEmpties(const EngineRun &run, const MotorcycleWatch &watch) {
   EXPECT_EQ(run.status, 0);
-  for (const Lines *lines : {&run.console, &run.report})
-    for (const std::string &line : *lines)
-      EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+  expectNoErrorLine(run);
   // The demand stops after the first period: at the end every vehicle created has left.
   EXPECT_GT(watch.created, 100);
   EXPECT_EQ(watch.present, 0);

@@ -73,9 +73,7 @@ TEST(HoldingRuns, HoldingLaneFillsAndReleasesEveryHeldVehicleIntoItsReceivingLin
   HoldingWatch watch;
   const EngineRun run = watchedRun(deckFile("holding_lane.txt"), std::ref(watch));
   EXPECT_EQ(run.status, 0);
-  for (const Lines *lines : {&run.console, &run.report})
-    for (const std::string &line : *lines)
-      EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+  expectNoErrorLine(run);
   EXPECT_GE(watch.fills, 10);
   EXPECT_GE(watch.mostHeld, 2);
   EXPECT_EQ(watch.releases, watch.fills);

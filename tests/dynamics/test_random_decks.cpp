@@ -58,11 +58,7 @@ TEST_P(RandomDecks, RunToTheirReportsWithEveryCheckGreen) {
     busSteps += served;
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.steps, long(deck.runs) * (deck.period1 + deck.period2 + 300));
-    for (const auto *lines : {&run.console, &run.report})
-      for (const std::string &line : *lines)
-        if (line != kMissedBay) {
-          EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
-        }
+    expectNoErrorLine(run, kMissedBay);
     int reports = 0;
     for (const std::string &line : run.report)
       reports += line.starts_with(" ****CASE=");

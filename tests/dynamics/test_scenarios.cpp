@@ -33,9 +33,7 @@ std::string reportOf(const std::string &deck) {
   EXPECT_EQ(run.status, 0);
   EXPECT_GT(run.steps, 0);
   std::string all;
-  for (const auto *lines : {&run.console, &run.report})
-    for (const std::string &line : *lines)
-      EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+  expectNoErrorLine(run);
   for (const std::string &line : run.report)
     all += line + "\n";
   return all;

@@ -48,9 +48,7 @@ inline std::string withoutCr(const std::string &line) {
 inline void expectCompleteExecution(const EngineRun &run, int runs, int steps) {
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.steps, long(runs) * steps);
-  for (const Lines *lines : {&run.console, &run.report})
-    for (const std::string &line : *lines)
-      EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+  expectNoErrorLine(run);
   int reports = 0;
   for (const std::string &line : run.report)
     reports += line.starts_with(" ****CASE=");

@@ -28,6 +28,16 @@ struct EngineRun {
   long steps = 0; // simulation steps watched
 };
 
+// No line of the console or of kombout.txt says ERROR, but for `allowed` (a line the run may
+// write and go on).
+inline void expectNoErrorLine(const EngineRun &run, const std::string &allowed = {}) {
+  for (const auto *lines : {&run.console, &run.report})
+    for (const std::string &line : *lines)
+      if (allowed.empty() || line != allowed) {
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+      }
+}
+
 // `prepare` may install further hooks on the state before the run.
 inline EngineRun runDeck(const std::string &deck,
                          const std::function<void(EngineState &)> &prepare = {}) {
