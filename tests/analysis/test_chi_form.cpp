@@ -3,6 +3,7 @@
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
 #include "platform/up_down.h"
+#include "window_kinds.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -364,10 +365,4 @@ TEST_P(BothWindows, HelpMenuAsksTheHelpForContentsAndIndex) {
   EXPECT_EQ(world.help.requests[1].first, platform::Help::Command::Index);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, BothWindows,
-                         testing::Values(analysis::AnalysisWindow::Operational,
-                                         analysis::AnalysisWindow::PlanningDesign),
-                         [](const auto &info) {
-                           return info.param == analysis::AnalysisWindow::Operational ? "TChiForm"
-                                                                                      : "TChiForm1";
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, BothWindows, BothWindowKinds(), WindowKindName);

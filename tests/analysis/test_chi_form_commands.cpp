@@ -4,6 +4,7 @@
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
+#include "window_kinds.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -183,13 +184,7 @@ TEST_P(ChiFormCommands, DoubleClickOpensProjectsAndHandsOtherFilesToTheDesktop) 
   EXPECT_TRUE(world.dialogs.Events().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ChiFormCommands,
-                         testing::Values(analysis::AnalysisWindow::Operational,
-                                         analysis::AnalysisWindow::PlanningDesign),
-                         [](const auto &info) {
-                           return info.param == analysis::AnalysisWindow::Operational ? "TChiForm"
-                                                                                      : "TChiForm1";
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ChiFormCommands, BothWindowKinds(), WindowKindName);
 
 // Without help pages, help of any kind says so in one box.
 TEST(ChiFormHelp, WithoutHelpPagesOneBoxSaysSo) {

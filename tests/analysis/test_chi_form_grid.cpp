@@ -3,6 +3,7 @@
 #include "desktop_world.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
+#include "window_kinds.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -388,10 +389,4 @@ TEST_P(ChiFormGridTest, ACycleOfZeroLeavesTheCapacityEmpty) {
   EXPECT_TRUE(world.dialogs.Events().empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, ChiFormGridTest,
-                         testing::Values(analysis::AnalysisWindow::Operational,
-                                         analysis::AnalysisWindow::PlanningDesign),
-                         [](const auto &info) {
-                           return info.param == analysis::AnalysisWindow::Operational ? "TChiForm"
-                                                                                      : "TChiForm1";
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, ChiFormGridTest, BothWindowKinds(), WindowKindName);

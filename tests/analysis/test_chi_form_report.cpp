@@ -3,6 +3,7 @@
 #include "desktop_world.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
+#include "window_kinds.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -264,10 +265,4 @@ TEST_F(ChiFormReportTest, PageLoadsInTheWebViewAndPrintsToPdf) {
   EXPECT_GT(document.size(), 1000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Windows, WindowPages,
-                         testing::Values(analysis::AnalysisWindow::Operational,
-                                         analysis::AnalysisWindow::PlanningDesign),
-                         [](const auto &info) {
-                           return info.param == analysis::AnalysisWindow::Operational ? "TChiForm"
-                                                                                      : "TChiForm1";
-                         });
+INSTANTIATE_TEST_SUITE_P(Windows, WindowPages, BothWindowKinds(), WindowKindName);
