@@ -8,7 +8,8 @@
 #include "platform/report_view.h"
 #include "platform/up_down.h"
 #include "shell/edition.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QAction>
@@ -32,23 +33,11 @@
 #include <QToolButton>
 #include <QTreeView>
 
-namespace {
+namespace {} // namespace
 
-bool ClipboardHasText() {
-  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-  return data && data->hasText();
-}
+TChiForm::TChiForm(Frame &main) : TChiForm(main, analysis::AnalysisWindow::Operational) {}
 
-void Show(QAction *action, bool on) {
-  action->setEnabled(on);
-  action->setVisible(on);
-}
-
-} // namespace
-
-TChiForm::TChiForm(TMainForm &main) : TChiForm(main, analysis::AnalysisWindow::Operational) {}
-
-TChiForm::TChiForm(TMainForm &main, analysis::AnalysisWindow window)
+TChiForm::TChiForm(Frame &main, analysis::AnalysisWindow window)
     : QWidget(nullptr), main_(main), window_(window) {
   const bool operational = window_ == analysis::AnalysisWindow::Operational;
   setObjectName(operational ? "ChiForm" : "ChiForm1");
@@ -83,7 +72,7 @@ QList<QLineEdit *> TChiForm::BasicDataEdits() const {
 QList<QMenu *> TChiForm::MergedMenus() const { return {MMenu, HMenu, S1}; }
 
 void TChiForm::FormCreate() {
-  EnableFrameCommands();
+  main_.ShowWindowCommands();
   LoadTables();
   DateTimePicker->setDate(QDate::currentDate());
   FixReportFile();
@@ -104,23 +93,6 @@ void TChiForm::FormCreate() {
   main_.AddChild(this);
   gbox_anys->hide();
   PointFilePanelAt(main_.AppDataFilePath(QString()));
-}
-
-void TChiForm::EnableFrameCommands() {
-  TMainForm &m = main_;
-  for (QAction *item : {m.FileSaveItem, m.FileSaveAsItem, m.FileClose, m.FilePreview,
-                        m.FilePrintItem, m.EditMenu->menuAction(), m.WindowMenu->menuAction()})
-    Show(item, true);
-  m.sbtn_save->setEnabled(true);
-  m.sbtn_print->setEnabled(true);
-  for (QAction *item : {m.EditCutItem, m.EditUndoItem, m.EditCopyItem})
-    item->setEnabled(false);
-  for (QToolButton *button : {m.sbtn_undo, m.sbtn_cut, m.sbtn_copy})
-    button->setEnabled(false);
-  m.EditPasteItem->setEnabled(ClipboardHasText());
-  m.sbtn_paste->setEnabled(ClipboardHasText());
-  for (QToolButton *button : {m.sbtn_title, m.sbtn_caste, m.sbtn_arrange})
-    button->setEnabled(true);
 }
 
 void TChiForm::ShowError(const QString &text) {
@@ -156,30 +128,18 @@ void TChiForm::PointFilePanelAt(const QString &folder) {
 }
 
 void TChiForm::FormActivate() {
-  TMainForm &m = main_;
-  m.FileSaveItem->setEnabled(isModified_);
-  m.sbtn_save->setEnabled(isModified_);
-  m.EditUndoItem->setEnabled(isModified_);
-  m.sbtn_undo->setEnabled(isModified_);
-  m.ShowBrowserTools(false);
+  main_.SetSaveEnabled(isModified_);
+  main_.SetUndoEnabled(isModified_);
+  main_.ShowBrowserTools(false);
 }
 
 void TChiForm::MarkModified() {
   isModified_ = true;
-  TMainForm &m = main_;
-  m.FileSaveItem->setEnabled(true);
-  m.sbtn_save->setEnabled(true);
-  m.EditUndoItem->setEnabled(true);
-  m.sbtn_undo->setEnabled(true);
+  main_.SetSaveEnabled(true);
+  main_.SetUndoEnabled(true);
 }
 
-void TChiForm::SetCopyCutEnabled(bool on) {
-  TMainForm &m = main_;
-  m.EditCopyItem->setEnabled(on);
-  m.EditCutItem->setEnabled(on);
-  m.sbtn_copy->setEnabled(on);
-  m.sbtn_cut->setEnabled(on);
-}
+void TChiForm::SetCopyCutEnabled(bool on) { main_.SetCopyCutEnabled(on); }
 
 // Every change the user makes marks the window, so that closing it asks to save.
 void TChiForm::WatchChanges() {
@@ -287,12 +247,6 @@ void TChiForm::ComputeCapacity() {
     lab_Q15->setText(QString::fromStdString(*out.q15));
 }
 
-bool TChiForm::SaveProject(const QString &) {
-  // The project record writer is not part of the program yet: nothing is saved, and the
-  // window stays marked as changed.
-  return false;
-}
-
 bool TChiForm::HasUnsavedChanges() const {
   if (isModified_)
     return true;
@@ -323,13 +277,6 @@ void TChiForm::closeEvent(QCloseEvent *event) {
       }
     }
   }
-  --main_.ClosingChildren;
-  ResetMainMenus();
+  main_.ChildClosed();
   event->accept();
-}
-
-void TChiForm::ResetMainMenus() {
-  if (main_.Children().size() > 1)
-    return;
-  main_.ResetFrameCommands();
 }

@@ -16,6 +16,9 @@
 
 #include <array>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -33,10 +36,11 @@ class QTabWidget;
 class QTreeView;
 class QFileSystemModel;
 class QModelIndex;
-class TMainForm;
+class Frame;
 class TextSet;
 
 namespace analysis {
+struct ProjectRecord;
 struct SimInputTexts;
 struct SimResults;
 struct SimulationOutcome;
@@ -57,23 +61,28 @@ class UpDown;
 class TChiForm : public QWidget, public AnalysisWindow {
   Q_OBJECT
 public:
-  explicit TChiForm(TMainForm &main);
+  explicit TChiForm(Frame &main);
   ~TChiForm() override;
 
   // The analysis-window protocol.
   int Tag() const override { return window_ == analysis::AnalysisWindow::Operational ? 0 : 1; }
+  QString Caption() const override { return windowTitle(); }
   void SetCaption(const QString &caption) override { setWindowTitle(caption); }
   void SetPromptName(const QString &name) override { PromptName = name; }
   QString ProjectFile() const override { return projectFile_; }
+  void SetProjectFile(const QString &path) override { projectFile_ = path; }
   bool IsModified() const override { return isModified_; }
   void SetModified(bool modified) override { isModified_ = modified; }
   bool SaveProject(const QString &path) override;
+  void LoadProject(const analysis::ProjectRecord &record) override;
+  void ClearChangedFlags() override;
+  QList<QLineEdit *> EditTargets() const override { return BasicDataEdits(); }
+  platform::ReportView *Report() const override { return CppWeb; }
   void FormActivate() override;
   QList<QMenu *> MergedMenus() const override;
 
   void MarkModified();
   void SetCopyCutEnabled(bool on);
-  void ResetMainMenus();
   // The analysis type chosen in radgro_analysis: the controls of the type, then the results.
   void radgro_analysisClick();
   void ComputeCapacity();
@@ -197,7 +206,7 @@ public:
 
 protected:
   // The window of that kind: the form, its texts and its input rules.
-  TChiForm(TMainForm &main, analysis::AnalysisWindow window);
+  TChiForm(Frame &main, analysis::AnalysisWindow window);
 
   void closeEvent(QCloseEvent *event) override;
   bool eventFilter(QObject *watched, QEvent *event) override;
@@ -216,7 +225,6 @@ private:
   QWidget *BuildResultSummary();
   void BuildMenus();
   void FormCreate();
-  void EnableFrameCommands();
   void LoadTables();
   void FixReportFile();
   analysis::AnalysisReportValues ReportValues() const;
@@ -257,12 +265,22 @@ private:
   std::optional<int> HandlerKey(const QEvent *event) const;
   static bool IsEnterKey(int key);
 
+  // The project record (chi_form_project.cpp).
+  analysis::ProjectRecord CollectRecord() const;
+  std::vector<std::pair<std::string *, QLineEdit *>> RecordInputs(analysis::ProjectRecord &r) const;
+  std::vector<std::pair<std::string *, QLineEdit *>>
+  RecordTimings(analysis::ProjectRecord &r) const;
+  std::vector<std::pair<std::string *, QLabel *>> RecordLabels(analysis::ProjectRecord &r) const;
+  std::string InputToken(const QLineEdit *edit) const;
+  void CommitFocusedEdit();
+  void SetUpDownsFromInputs();
+
   // The window commands (chi_form_commands.cpp).
   void WireCommands();
   bool CommandEvent(QObject *watched, QEvent *event);
   void HighlightGroup(QWidget *group, bool on);
 
-  TMainForm &main_;
+  Frame &main_;
   const analysis::AnalysisWindow window_;
   QString projectFile_;
   bool isModified_ = false;

@@ -1,8 +1,8 @@
 #include "analysis/chi_form1.h"
 
-TChiForm1::TChiForm1(TMainForm &main) : TChiForm(main, analysis::AnalysisWindow::PlanningDesign) {}
+TChiForm1::TChiForm1(Frame &main) : TChiForm(main, analysis::AnalysisWindow::PlanningDesign) {}
 
-AnalysisWindow *MakeAnalysisWindow(TMainForm &main, int kind) {
+AnalysisWindow *MakeAnalysisWindow(Frame &main, int kind) {
   switch (kind) {
   case 0:
     return new TChiForm(main);

@@ -8,9 +8,9 @@
 class TChiForm1 : public TChiForm {
   Q_OBJECT
 public:
-  explicit TChiForm1(TMainForm &main);
+  explicit TChiForm1(Frame &main);
 };
 
 // A new analysis window of a kind (0 operational, 1 planning and design) as a child of the main
 // window; nullptr for a kind these windows do not serve.
-AnalysisWindow *MakeAnalysisWindow(TMainForm &main, int kind);
+AnalysisWindow *MakeAnalysisWindow(Frame &main, int kind);

@@ -8,7 +8,8 @@
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
 #include "shell/edition.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QAction>
 #include <QBoxLayout>

@@ -9,7 +9,8 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/hints.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QClipboard>
 #include <QFocusEvent>
@@ -278,6 +279,5 @@ void TChiForm::GridEditClick(int index) {
 void TChiForm::SetPasteEnabled() {
   const QMimeData *data = QGuiApplication::clipboard()->mimeData();
   const bool text = data && data->hasText();
-  main_.EditPasteItem->setEnabled(text);
-  main_.sbtn_paste->setEnabled(text);
+  main_.SetPasteEnabled(text);
 }

@@ -7,7 +7,8 @@
 #include "platform/dialogs.h"
 #include "platform/panel_status_bar.h"
 #include "platform/up_down.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QComboBox>
 #include <QFocusEvent>
@@ -168,7 +169,7 @@ void TChiForm::Recompute(const InputRule &rule, const analysis::Recompute &what)
   if (what.report)
     WriteReport();
   if (what.status)
-    main_.StatusLine->SetPanelText(1, analysis::kComputeRequest);
+    main_.ShowStatus(1, analysis::kComputeRequest);
 }
 
 // edt_Q60 = ADT x K x D of the planning-and-design window, as the three edits read now.

@@ -7,7 +7,8 @@
 #include "analysis/report_file.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QComboBox>
 #include <QDateEdit>

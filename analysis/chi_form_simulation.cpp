@@ -8,7 +8,8 @@
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
 #include "shell/edition.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -61,7 +62,7 @@ void MarkRow(QLabel *cell, bool analysed) {
 }
 
 // The engine as the shell runs it: from the data folder, the windows painting while it runs.
-analysis::EngineRun RunEngine(TMainForm &main, const std::filesystem::path &program) {
+analysis::EngineRun RunEngine(Frame &main, const std::filesystem::path &program) {
   const platform::RunResult run = main.RunAndWait(QString::fromStdString(program.string()));
   analysis::EngineRun result;
   result.started = run.status != platform::RunResult::Status::FailedToStart;

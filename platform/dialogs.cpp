@@ -1,7 +1,12 @@
 #include "platform/dialogs.h"
 
 #include <QApplication>
+#include <QFileDialog>
 #include <QMessageBox>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 
 namespace platform {
 
@@ -71,6 +76,38 @@ Answer QtDialogs::MessageBox(QWidget *parent, const QString &text, const QString
 
 void QtDialogs::Beep(Sound) { QApplication::beep(); }
 
+QString QtDialogs::OpenFileName(QWidget *parent, const FileDialogRequest &request) {
+  QFileDialog dialog(parent, QString(), request.proposal, request.filter);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+QString QtDialogs::SaveFileName(QWidget *parent, const FileDialogRequest &request) {
+  QFileDialog dialog(parent, QString(), QString(), request.filter);
+  dialog.setAcceptMode(QFileDialog::AcceptSave);
+  dialog.setDefaultSuffix(request.defaultSuffix);
+  dialog.selectFile(request.proposal);
+  return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+}
+
+void QtDialogs::PrintSetup(QWidget *parent, QPrinter &printer) {
+  QPageSetupDialog dialog(&printer, parent);
+  dialog.exec();
+}
+
+bool QtDialogs::PrintDialog(QWidget *parent, QPrinter &printer) {
+  QPrintDialog dialog(&printer, parent);
+  return dialog.exec() == QDialog::Accepted;
+}
+
+void QtDialogs::PrintPreview(QWidget *parent, QPrinter &printer,
+                             const std::function<void(QPrinter *)> &paint) {
+  QPrintPreviewDialog dialog(&printer, parent);
+  QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, &dialog, paint);
+  dialog.exec();
+}
+
 std::vector<ScriptedDialogs::Event> ScriptedDialogs::Boxes() const {
   std::vector<Event> boxes;
   for (const Event &e : events_)
@@ -91,6 +128,46 @@ Answer ScriptedDialogs::MessageBox(QWidget *, const QString &text, const QString
 
 void ScriptedDialogs::Beep(Sound sound) {
   events_.push_back({Event::BeepSound, {}, {}, Icon::None, Buttons::Ok, sound});
+}
+
+} // namespace platform
+
+namespace platform {
+
+QString ScriptedDialogs::NextFile() {
+  if (files_.empty())
+    return QString();
+  QString path = files_.front();
+  files_.pop_front();
+  return path;
+}
+
+QString ScriptedDialogs::OpenFileName(QWidget *, const FileDialogRequest &request) {
+  events_.push_back({Event::OpenFile, request.proposal, request.filter});
+  return NextFile();
+}
+
+QString ScriptedDialogs::SaveFileName(QWidget *, const FileDialogRequest &request) {
+  events_.push_back({Event::SaveFile, request.proposal, request.filter});
+  return NextFile();
+}
+
+void ScriptedDialogs::PrintSetup(QWidget *, QPrinter &) {
+  events_.push_back({Event::PrintSetup, {}, {}});
+}
+
+bool ScriptedDialogs::PrintDialog(QWidget *, QPrinter &) {
+  events_.push_back({Event::Print, {}, {}});
+  if (prints_ == 0)
+    return false;
+  --prints_;
+  return true;
+}
+
+void ScriptedDialogs::PrintPreview(QWidget *, QPrinter &printer,
+                                   const std::function<void(QPrinter *)> &paint) {
+  events_.push_back({Event::Preview, {}, {}});
+  paint(&printer);
 }
 
 } // namespace platform

@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -52,16 +54,30 @@ QString UserFolder(QStandardPaths::StandardLocation location, const QString &usu
 } // namespace
 
 Paths::Paths(QString userDataFolder, QString reportRoot, QStringList startFolders,
-             QString shareFolder)
+             QString shareFolder, QString configFolder)
     : userDataFolder_(std::move(userDataFolder)), reportRoot_(std::move(reportRoot)),
-      startFolders_(std::move(startFolders)), shareFolder_(std::move(shareFolder)) {}
+      startFolders_(std::move(startFolders)), shareFolder_(std::move(shareFolder)),
+      configFolder_(std::move(configFolder)) {}
 
 Paths Paths::ForEdition(const QString &editionId) {
   const QString cache = UserFolder(QStandardPaths::GenericCacheLocation, "/.cache");
   const QString share =
       QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/" + editionId);
+  const QString config = UserFolder(QStandardPaths::GenericConfigLocation, "/.config");
   return Paths(UserFolder(QStandardPaths::GenericDataLocation, "/.local/share"),
-               cache + "/" + editionId, {QDir::currentPath(), share}, share);
+               cache + "/" + editionId, {QDir::currentPath(), share}, share,
+               config + "/" + editionId);
+}
+
+QString Paths::HistoryFile() const {
+  if (configFolder_.isEmpty())
+    return {};
+  const QString path = configFolder_ + "/hesklor.ini";
+  if (!QFileInfo::exists(path) && QDir().mkpath(configFolder_)) {
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+  }
+  return QFileInfo(path).isFile() ? path : QString();
 }
 
 QString Paths::AppDataFilePath(const QString &name) const {

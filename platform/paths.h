@@ -4,7 +4,8 @@
 //   files and the report pictures;
 // - the report folder, private to the user and to the edition, emptied at every start;
 // - the start folders, where the files looked up at start (table files, pictures) are found:
-//   the current folder first, then the program's share folder.
+//   the current folder first, then the program's share folder;
+// - the configuration folder of the edition, holding the file history hesklor.ini.
 
 #include <QString>
 #include <QStringList>
@@ -15,8 +16,10 @@ class Paths {
 public:
   // userDataFolder: the user's data folder (QARN lives in it); reportRoot: the per-edition
   // folder that holds "VELDR Temp"; startFolders: where start-up files are looked up, in order;
-  // shareFolder: the program's installed data, copied into a missing data folder.
-  Paths(QString userDataFolder, QString reportRoot, QStringList startFolders, QString shareFolder);
+  // shareFolder: the program's installed data, copied into a missing data folder; configFolder:
+  // the edition's configuration folder (none: the file history is not kept between runs).
+  Paths(QString userDataFolder, QString reportRoot, QStringList startFolders, QString shareFolder,
+        QString configFolder = QString());
 
   // The folders of a running edition, from the standard locations of the user.
   static Paths ForEdition(const QString &editionId);
@@ -41,11 +44,16 @@ public:
 
   QString ShareFolder() const { return shareFolder_; }
 
+  // The file history hesklor.ini in the configuration folder, created empty (with its folder)
+  // when missing; empty when there is no configuration folder or the file cannot be made.
+  QString HistoryFile() const;
+
 private:
   QString userDataFolder_;
   QString reportRoot_;
   QStringList startFolders_;
   QString shareFolder_;
+  QString configFolder_;
 };
 
 } // namespace platform

@@ -1,19 +1,29 @@
 #include "shell/main_form.h"
 
+#include "analysis/project_record.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/panel_status_bar.h"
+#include "platform/report_view.h"
 #include "shell/edition.h"
 #include "shell/mdi_child.h"
 #include "shell/toolbar_glyphs.h"
 #include "texts/apply_texts.h"
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QPrinter>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -47,6 +57,11 @@ void Show(QAction *action, bool on) {
 
 void Show(QMenu *menu, bool on) { Show(menu->menuAction(), on); }
 
+bool ClipboardHasText() {
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
 } // namespace
 
 TMainForm::TMainForm(const Edition &edition, Services services, QWidget *parent)
@@ -65,6 +80,8 @@ TMainForm::TMainForm(const Edition &edition, Services services, QWidget *parent)
     qWarning("text %s names no control of the main window", qPrintable(key));
   FormCreate();
 }
+
+TMainForm::~TMainForm() = default;
 
 void TMainForm::BuildMenus() {
   QMenuBar *bar = menuBar();
@@ -120,21 +137,40 @@ void TMainForm::BuildMenus() {
   WindowArrangeItem = AddItem(WindowMenu, this, "WindowArrangeItem");
   connect(WindowMenu, &QMenu::aboutToShow, this, &TMainForm::FillWindowList);
 
-  connect(FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
-  connect(FileSaveItem, &QAction::triggered, this, [this] {
-    if (auto *window = dynamic_cast<AnalysisWindow *>(ActiveChild()))
-      FileSave(*window);
-  });
-  connect(FileClose, &QAction::triggered, this, &TMainForm::FileCloseClick);
-  connect(FileExitItem, &QAction::triggered, this, &TMainForm::FileExit);
+  ConnectCommands();
   connect(ViewToolbar, &QAction::triggered, this, &TMainForm::ViewToolbarClick);
   connect(ViewStatusbar, &QAction::triggered, this, &TMainForm::ViewStatusbarClick);
   connect(WindowTiltleHor, &QAction::triggered, this, &TMainForm::WindowTiltleHorClick);
   connect(WindowTitleVer, &QAction::triggered, this, &TMainForm::WindowTitleVerClick);
   connect(WindowCascadeItem, &QAction::triggered, this, &TMainForm::WindowCascade);
   connect(WindowArrangeItem, &QAction::triggered, this, &TMainForm::WindowArrange);
-  // Open, Save As, export, preview, print, printer set-up, the edit commands and the browser
-  // window are not built yet: their items are there and do nothing.
+  // The browser window is not built yet: its item is there and does nothing.
+}
+
+void TMainForm::ConnectCommands() {
+  // Save and Save As act on the active analysis window, found by its type; nothing else.
+  auto onWindow = [this](void (TMainForm::*command)(AnalysisWindow &)) {
+    return [this, command] {
+      if (AnalysisWindow *window = ActiveAnalysisWindow())
+        (this->*command)(*window);
+    };
+  };
+  connect(FileNewItem, &QAction::triggered, this, &TMainForm::FileNew);
+  connect(FileOpenItem, &QAction::triggered, this, &TMainForm::FileOpen);
+  connect(FileSaveItem, &QAction::triggered, this, onWindow(&TMainForm::FileSave));
+  connect(FileSaveAsItem, &QAction::triggered, this, onWindow(&TMainForm::FileSaveAs));
+  connect(FileClose, &QAction::triggered, this, &TMainForm::FileCloseClick);
+  connect(FileOutItem, &QAction::triggered, this, &TMainForm::FileOutItemClick);
+  connect(FilePreview, &QAction::triggered, this, &TMainForm::FilePreviewClick);
+  connect(FilePrintItem, &QAction::triggered, this, &TMainForm::FilePrint);
+  connect(FilePrintSetupItem, &QAction::triggered, this, &TMainForm::FilePrintSetup);
+  for (int i = 0; i < FileHistory::kSlots; ++i)
+    connect(File_history[i], &QAction::triggered, this, [this, i] { File_historyClick(i); });
+  connect(FileExitItem, &QAction::triggered, this, &TMainForm::FileExit);
+  connect(EditUndoItem, &QAction::triggered, this, &TMainForm::EditUndo);
+  connect(EditCutItem, &QAction::triggered, this, &TMainForm::EditCut);
+  connect(EditCopyItem, &QAction::triggered, this, &TMainForm::EditCopy);
+  connect(EditPasteItem, &QAction::triggered, this, &TMainForm::EditPaste);
 }
 
 QToolButton *TMainForm::AddSpeedButton(const char *name, QIcon icon) {
@@ -189,11 +225,17 @@ void TMainForm::BuildToolbar() {
   ShowBrowserTools(false);
 
   connect(sbtn_new, &QToolButton::clicked, this, &TMainForm::FileNew);
+  connect(sbtn_open, &QToolButton::clicked, this, &TMainForm::FileOpen);
   connect(sbtn_save, &QToolButton::clicked, FileSaveItem, &QAction::trigger);
+  connect(sbtn_cut, &QToolButton::clicked, this, &TMainForm::EditCut);
+  connect(sbtn_copy, &QToolButton::clicked, this, &TMainForm::EditCopy);
+  connect(sbtn_paste, &QToolButton::clicked, this, &TMainForm::EditPaste);
+  connect(sbtn_print, &QToolButton::clicked, this, &TMainForm::FilePrint);
+  connect(sbtn_undo, &QToolButton::clicked, this, &TMainForm::EditUndo);
   connect(sbtn_title, &QToolButton::clicked, this, &TMainForm::WindowTitleVerClick);
   connect(sbtn_caste, &QToolButton::clicked, this, &TMainForm::WindowCascade);
   connect(sbtn_arrange, &QToolButton::clicked, this, &TMainForm::WindowArrange);
-  // Open, cut, copy, paste, print, undo and the browser buttons are not built yet.
+  // The browser buttons are not built yet.
 }
 
 void TMainForm::ShowBrowserTools(bool on) {
@@ -212,7 +254,7 @@ void TMainForm::FormCreate() {
   services_.paths.SeedDataFolder();
   LookUpStartFiles();
   services_.paths.PrepareReportFolder();
-  // The file history is not kept yet: HistoryFilePath stays empty and nothing is written.
+  ReadFileHistory();
 }
 
 void TMainForm::AskDisplayMode() {
@@ -252,6 +294,45 @@ void TMainForm::ResetFrameCommands() {
 
 void TMainForm::ShowHint(const QString &longHint) { StatusLine->SetPanelText(0, longHint); }
 
+void TMainForm::ShowStatus(int panel, const QString &text) {
+  StatusLine->SetPanelText(panel, text);
+}
+
+void TMainForm::ShowWindowCommands() {
+  for (QAction *item : {FileSaveItem, FileSaveAsItem, FileClose, FilePreview, FilePrintItem,
+                        EditMenu->menuAction(), WindowMenu->menuAction()})
+    Show(item, true);
+  sbtn_save->setEnabled(true);
+  sbtn_print->setEnabled(true);
+  SetUndoEnabled(false);
+  SetCopyCutEnabled(false);
+  SetPasteEnabled(ClipboardHasText());
+  for (QToolButton *button : {sbtn_title, sbtn_caste, sbtn_arrange})
+    button->setEnabled(true);
+}
+
+void TMainForm::SetSaveEnabled(bool on) {
+  FileSaveItem->setEnabled(on);
+  sbtn_save->setEnabled(on);
+}
+
+void TMainForm::SetUndoEnabled(bool on) {
+  EditUndoItem->setEnabled(on);
+  sbtn_undo->setEnabled(on);
+}
+
+void TMainForm::SetCopyCutEnabled(bool on) {
+  EditCopyItem->setEnabled(on);
+  EditCutItem->setEnabled(on);
+  sbtn_copy->setEnabled(on);
+  sbtn_cut->setEnabled(on);
+}
+
+void TMainForm::SetPasteEnabled(bool on) {
+  EditPasteItem->setEnabled(on);
+  sbtn_paste->setEnabled(on);
+}
+
 bool TMainForm::event(QEvent *event) {
   // Hints go to panel 0 of the status line instead of over its panels.
   if (event->type() == QEvent::StatusTip) {
@@ -268,6 +349,12 @@ QMdiSubWindow *TMainForm::AddChild(QWidget *child) {
   return window;
 }
 
+void TMainForm::ChildClosed() {
+  --ClosingChildren;
+  if (Children().size() <= 1)
+    ResetFrameCommands();
+}
+
 QList<QMdiSubWindow *> TMainForm::Children() const {
   QList<QMdiSubWindow *> open;
   for (QMdiSubWindow *window : ClientArea->subWindowList())
@@ -279,6 +366,14 @@ QList<QMdiSubWindow *> TMainForm::Children() const {
 QWidget *TMainForm::ActiveChild() const {
   QMdiSubWindow *window = ClientArea->activeSubWindow();
   return window ? window->widget() : nullptr;
+}
+
+AnalysisWindow *TMainForm::ActiveAnalysisWindow() const {
+  return dynamic_cast<AnalysisWindow *>(ActiveChild());
+}
+
+void TMainForm::ShowError(const QString &text) {
+  platform::ShowError(services_.dialogs, this, text, edition_.texts.Get("msg.ErrorCaption"));
 }
 
 void TMainForm::ChildActivated(QMdiSubWindow *window) {
@@ -323,15 +418,89 @@ void TMainForm::CreateAnalysisWindow() {
   window->SetPromptName(name);
 }
 
-void TMainForm::OpenProjectFile(const QString &) {
-  // Reading project files comes with the project reader; until then nothing is opened.
+bool TMainForm::OpenProjectFile(const QString &path) {
+  const analysis::RecordReading reading =
+      analysis::readProjectFile(QFile::encodeName(path).toStdString());
+  if (reading.cannotOpen) {
+    ShowError(edition_.texts.Get("msg.FileMissing"));
+    return false;
+  }
+  AnalysisWindow *window =
+      reading.record ? services_.makeAnalysisWindow(*this, reading.record->Kind) : nullptr;
+  if (!window) {
+    ShowError(edition_.texts.Get("msg.FileFormatError"));
+    return false;
+  }
+  window->SetProjectFile(path);
+  window->SetPromptName(path);
+  LastFileName = QFileInfo(path).fileName();
+  window->SetCaption(LastFileName);
+  window->LoadProject(*reading.record);
+  window->SetModified(false);
+  SetSaveEnabled(false);
+  SetUndoEnabled(false);
+  return true;
+}
+
+bool TMainForm::FileOpen() {
+  OpenFromFile = true;
+  const QString path = services_.dialogs.OpenFileName(
+      this, {edition_.texts.Get("msg.ProjectFilter"), AppDataFilePath(QString()), QString()});
+  if (path.isEmpty())
+    return false;
+  // Project files are known by their extension exactly as the program writes it.
+  if (!path.endsWith(".RQF")) {
+    ShowError(edition_.texts.Get("msg.FileFormatError"));
+    return false;
+  }
+  if (OpenProjectFile(path))
+    AddToFileHistory(path);
+  return true;
 }
 
 void TMainForm::FileSave(AnalysisWindow &window) {
-  // Saving the project record comes with the record writers: SaveProject writes nothing yet, so
-  // the window stays marked as changed.
-  if (window.SaveProject(window.ProjectFile()))
-    window.SetModified(false);
+  const QString path = window.ProjectFile();
+  if (path.isEmpty()) {
+    FileSaveAs(window);
+    return;
+  }
+  if (!window.SaveProject(path)) {
+    ShowError(edition_.texts.Get("msg.SaveFailed") + path);
+    window.SetModified(true);
+    SetSaveEnabled(true);
+    return;
+  }
+  window.SetCaption(path);
+  window.SetPromptName(path);
+  SetSaveEnabled(false);
+  window.SetModified(false);
+  AddToFileHistory(path);
+  window.ClearChangedFlags();
+}
+
+void TMainForm::FileSaveAs(AnalysisWindow &window) {
+  const TextSet &texts = edition_.texts;
+  // The engine runs in the data folder, so the analysis windows' projects belong there.
+  if (window.Tag() != 2)
+    services_.dialogs.MessageBox(
+        this, texts.Get("msg.SaveAsNotice") + "\n" + AppDataFilePath(QString()),
+        texts.Get("MainForm.Caption"), platform::Icon::None, platform::Buttons::Ok);
+  const QString proposal = window.ProjectFile().isEmpty()
+                               ? AppDataFilePath(window.Caption() + ".RQF")
+                               : window.ProjectFile();
+  const QString path =
+      services_.dialogs.SaveFileName(this, {texts.Get("msg.ProjectFilter"), proposal, "RQF"});
+  if (path.isEmpty()) {
+    window.SetModified(true);
+    SetSaveEnabled(true);
+    return;
+  }
+  // A failed save keeps the project file the window had.
+  const QString before = window.ProjectFile();
+  window.SetProjectFile(path);
+  FileSave(window);
+  if (window.IsModified())
+    window.SetProjectFile(before);
 }
 
 void TMainForm::FileCloseClick() {
@@ -341,7 +510,10 @@ void TMainForm::FileCloseClick() {
     window->close();
 }
 
-void TMainForm::FileExit() { close(); }
+void TMainForm::FileExit() {
+  WriteFileHistory(FileHistory::FormatExitList(history_.Entries()));
+  close();
+}
 
 void TMainForm::closeEvent(QCloseEvent *event) {
   // Each child is asked once, after it was made the active one.
@@ -355,7 +527,170 @@ void TMainForm::closeEvent(QCloseEvent *event) {
     event->ignore();
     return;
   }
+  WriteFileHistory(FileHistory::FormatCloseList(
+      history_.Entries(), [](const QString &path) { return QFileInfo::exists(path); }));
   event->accept();
+}
+
+QPrinter &TMainForm::Printer() {
+  if (!printer_)
+    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  return *printer_;
+}
+
+// The report view prints in the background; the command returns when the pages are done.
+void TMainForm::PrintReport(AnalysisWindow &window, QPrinter &printer) {
+  platform::ReportView *view = window.Report();
+  bool done = false;
+  QEventLoop wait;
+  const QMetaObject::Connection finished =
+      connect(view, &platform::ReportView::Printed, &wait, [&] {
+        done = true;
+        wait.quit();
+      });
+  view->Print(&printer);
+  if (!done)
+    wait.exec();
+  disconnect(finished);
+}
+
+void TMainForm::FilePrint() {
+  AnalysisWindow *window = ActiveAnalysisWindow();
+  if (window && services_.dialogs.PrintDialog(this, Printer()))
+    PrintReport(*window, Printer());
+}
+
+void TMainForm::FilePreviewClick() {
+  AnalysisWindow *window = ActiveAnalysisWindow();
+  if (!window)
+    return;
+  services_.dialogs.PrintPreview(
+      this, Printer(), [this, window](QPrinter *printer) { PrintReport(*window, *printer); });
+}
+
+void TMainForm::FileOutItemClick() {
+  AnalysisWindow *window = ActiveAnalysisWindow();
+  if (!window || window->Report()->Location().isEmpty())
+    return;
+  const QString page = window->Report()->Location();
+  const QString proposal =
+      AppDataFilePath(QFileInfo(window->Caption()).completeBaseName() + ".htm");
+  const QString path = services_.dialogs.SaveFileName(
+      this, {edition_.texts.Get("msg.ExportFilter"), proposal, "htm"});
+  if (path.isEmpty())
+    return;
+  if (path.endsWith(".pdf", Qt::CaseInsensitive)) {
+    QPrinter pdf(QPrinter::HighResolution);
+    pdf.setOutputFormat(QPrinter::PdfFormat);
+    pdf.setOutputFileName(path);
+    PrintReport(*window, pdf);
+    if (QFileInfo(path).size() > 0)
+      return;
+  } else {
+    // The dialog has asked before overwriting.
+    QFile::remove(path);
+    if (QFile::copy(page, path))
+      return;
+  }
+  ShowError(edition_.texts.Get("msg.ExportFailed") + path);
+}
+
+void TMainForm::FilePrintSetup() { services_.dialogs.PrintSetup(this, Printer()); }
+
+void TMainForm::EditUndo() {
+  AnalysisWindow *window = ActiveAnalysisWindow();
+  if (!window)
+    return;
+  for (QLineEdit *edit : window->EditTargets())
+    edit->undo();
+  SetUndoEnabled(false);
+}
+
+namespace {
+
+QLineEdit *FocusedEdit(const AnalysisWindow *window) {
+  if (!window)
+    return nullptr;
+  const QList<QLineEdit *> edits = window->EditTargets();
+  const auto focused = std::find_if(edits.begin(), edits.end(),
+                                    [](const QLineEdit *edit) { return edit->hasFocus(); });
+  return focused == edits.end() ? nullptr : *focused;
+}
+
+} // namespace
+
+void TMainForm::EditCut() {
+  if (QLineEdit *edit = FocusedEdit(ActiveAnalysisWindow()))
+    edit->cut();
+}
+
+void TMainForm::EditCopy() {
+  if (QLineEdit *edit = FocusedEdit(ActiveAnalysisWindow()))
+    edit->copy();
+}
+
+void TMainForm::EditPaste() {
+  AnalysisWindow *window = ActiveAnalysisWindow();
+  if (!window)
+    return;
+  if (QLineEdit *edit = FocusedEdit(window))
+    edit->paste();
+  SetCopyCutEnabled(false);
+}
+
+void TMainForm::ReadFileHistory() {
+  HistoryFilePath = services_.paths.HistoryFile();
+  QFile file(HistoryFilePath);
+  if (HistoryFilePath.isEmpty() || !file.open(QIODevice::ReadOnly))
+    return;
+  history_.SetEntries(FileHistory::ParseList(file.readAll()));
+  ShowFileHistory();
+}
+
+// Both writers write only into a history file that is there.
+void TMainForm::WriteFileHistory(const QByteArray &list) {
+  if (HistoryFilePath.isEmpty() || !QFileInfo(HistoryFilePath).isFile())
+    return;
+  QFile file(HistoryFilePath);
+  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    file.write(list);
+}
+
+void TMainForm::ShowHistoryItems(const QStringList &paths) {
+  for (int i = 0; i < FileHistory::kSlots; ++i) {
+    QAction *item = File_history[i];
+    const bool shown = i < paths.size();
+    const QString path = shown ? paths[i] : QString();
+    // A '&' in a path is no mnemonic.
+    item->setText(shown ? QString::number(i) + QString(path).replace("&", "&&") : QString());
+    item->setData(path);
+    item->setVisible(shown);
+  }
+  File_line3->setVisible(!paths.isEmpty());
+}
+
+// At start every listed path is shown; after a change only those whose files are there.
+void TMainForm::ShowFileHistory() { ShowHistoryItems(history_.Entries()); }
+
+void TMainForm::RefreshFileHistory() {
+  QStringList existing;
+  for (const QString &path : history_.Entries())
+    if (QFileInfo::exists(path))
+      existing << path;
+  ShowHistoryItems(existing);
+}
+
+void TMainForm::AddToFileHistory(const QString &path) {
+  if (history_.Add(path))
+    RefreshFileHistory();
+}
+
+void TMainForm::File_historyClick(int item) {
+  const QString path = File_history[item]->data().toString();
+  if (path.endsWith(".RQF"))
+    OpenProjectFile(path);
+  else
+    ShowError(edition_.texts.Get("msg.HistoryOpenError"));
 }
 
 void TMainForm::ViewToolbarClick() {

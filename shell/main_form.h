@@ -3,12 +3,15 @@
 // the toolbar and the status line, and keeps the values the other windows read from it.
 
 #include "platform/run_and_wait.h"
+#include "shell/file_history.h"
+#include "shell/frame.h"
 #include "shell/services.h"
 
 #include <QMainWindow>
 #include <QPointer>
 
 #include <array>
+#include <memory>
 
 class QAction;
 class QMdiArea;
@@ -17,6 +20,7 @@ class QMenu;
 class QToolBar;
 class QToolButton;
 class QComboBox;
+class QPrinter;
 class AnalysisWindow;
 struct Edition;
 
@@ -24,34 +28,64 @@ namespace platform {
 class PanelStatusBar;
 }
 
-class TMainForm : public QMainWindow {
+class TMainForm : public QMainWindow, public Frame {
   Q_OBJECT
 public:
   TMainForm(const Edition &edition, Services services, QWidget *parent = nullptr);
+  ~TMainForm() override;
 
-  const Edition &edition() const { return edition_; }
-  Services &services() { return services_; }
+  // What the child windows use of the frame.
+  const Edition &edition() const override { return edition_; }
+  Services &services() override { return services_; }
+  QString AppDataFilePath(const QString &name) const override;
+  platform::RunResult RunAndWait(const QString &program) override;
+  QMdiSubWindow *AddChild(QWidget *child) override;
+  void ChildClosed() override;
+  void ShowWindowCommands() override;
+  void SetSaveEnabled(bool on) override;
+  void SetUndoEnabled(bool on) override;
+  void SetCopyCutEnabled(bool on) override;
+  void SetPasteEnabled(bool on) override;
+  // The browser group of the toolbar, enabled and shown, or disabled and hidden, as one.
+  void ShowBrowserTools(bool on) override;
+  void ShowStatus(int panel, const QString &text) override;
 
-  // Places a window in the frame as a new child, maximised.
-  QMdiSubWindow *AddChild(QWidget *child);
   // The open child windows; a child that is closing still counts until it is gone.
   QList<QMdiSubWindow *> Children() const;
   QWidget *ActiveChild() const;
-
-  // Shell services: a path in the data folder, and a program run in the data folder while the
-  // windows wait.
-  QString AppDataFilePath(const QString &name) const;
-  platform::RunResult RunAndWait(const QString &program);
+  // The active child when it is an analysis or planning window; the file, print and edit
+  // commands act on nothing else.
+  AnalysisWindow *ActiveAnalysisWindow() const;
 
   // Commands.
   void FileNew();
   // A new, empty analysis window of the kind in AnalysisKind, named "Corvandel" and the number
   // of child windows; nothing for a kind no window serves.
   void CreateAnalysisWindow();
-  // Opens a project file in a new window of its kind.
-  void OpenProjectFile(const QString &path);
-  void FileSave(AnalysisWindow &window);
+  // Opens a project file in a new window of its kind: the reader checks the whole record first
+  // and shows a box (no window) when the file cannot be read or holds no sound record.
+  bool OpenProjectFile(const QString &path) override;
+  // The open dialog; true when a project file (extension exactly ".RQF") was chosen.
+  bool FileOpen();
+  void FileSave(AnalysisWindow &window) override;
+  void FileSaveAs(AnalysisWindow &window);
   void FileCloseClick();
+  // The active window's report: printed, previewed, or saved as a page or a PDF file.
+  void FilePrint();
+  void FilePreviewClick();
+  void FileOutItemClick();
+  void FilePrintSetup();
+  // The project-description edits of the active window.
+  void EditUndo();
+  void EditCut();
+  void EditCopy();
+  void EditPaste();
+  // The file history in the File menu.
+  const FileHistory &History() const { return history_; }
+  void AddToFileHistory(const QString &path);
+  void ShowFileHistory();
+  void RefreshFileHistory();
+  void File_historyClick(int item);
   void FileExit();
   void WindowTiltleHorClick();
   void WindowTitleVerClick();
@@ -81,24 +115,13 @@ public:
   QToolButton *sbtn_title, *sbtn_caste, *sbtn_arrange, *sbtn_print, *sbtn_vbw, *sbtn_undo;
   QToolButton *sbtn_ff, *sbtn_bb, *sbtn_stop, *sbtn_refresh, *sbtn_uhome, *sbtn_search;
   QComboBox *cbo_url;
-  // The browser group of the toolbar, enabled and shown, or disabled and hidden, as one.
-  void ShowBrowserTools(bool on);
 
   platform::PanelStatusBar *StatusLine;
   QMdiArea *ClientArea;
 
-  // Values other windows read and write.
+  // Values other windows read and write (and those of Frame).
   QString LastFileName;
-  bool OpenFromFile = false;
-  int AnalysisKind = 0;
   QString HistoryFilePath;
-  QString LogoPath;
-  QString LosTablePath;
-  QString SfTablePath;
-  QString MatchingTablePath;
-  QString DriveTimeTablePath;
-  QString FgTablePath;
-  QString SmallLogoPath;
   int ClosingChildren = 0;
   int BrowserCount = 0;
 
@@ -116,6 +139,13 @@ private:
   void FillWindowList();
   void ChildActivated(QMdiSubWindow *window);
   void TileChildren(Qt::Orientation orientation);
+  void ConnectCommands();
+  void ShowError(const QString &text);
+  QPrinter &Printer();
+  void PrintReport(AnalysisWindow &window, QPrinter &printer);
+  void ReadFileHistory();
+  void WriteFileHistory(const QByteArray &list);
+  void ShowHistoryItems(const QStringList &paths);
 
   const Edition &edition_;
   Services services_;
@@ -123,4 +153,7 @@ private:
   QList<QAction *> mergedMenus_;
   QList<QAction *> windowList_;
   QList<QAction *> browserTools_;
+  FileHistory history_;
+  // The printer that printer set-up, Print, preview and PDF export share.
+  std::unique_ptr<QPrinter> printer_;
 };

@@ -9,7 +9,7 @@
 #include <functional>
 
 class AnalysisWindow;
-class TMainForm;
+class Frame;
 
 namespace platform {
 class Dialogs;
@@ -25,7 +25,7 @@ struct Services {
   platform::ReportViewFactory reportViews;
   // Creates an analysis window of a kind (0 operational, 1 planning and design) as a child of
   // the main window; nullptr for a kind it does not know.
-  std::function<AnalysisWindow *(TMainForm &, int kind)> makeAnalysisWindow;
+  std::function<AnalysisWindow *(Frame &, int kind)> makeAnalysisWindow;
   // Opens a file that is no project with the program the desktop chooses for it.
   std::function<void(const QString &path)> openFile = platform::OpenWithDesktop;
 };

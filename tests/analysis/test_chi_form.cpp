@@ -321,7 +321,8 @@ TEST_P(BothWindows, CloseAsksWhenAnythingChanged) {
       EXPECT_TRUE(events.empty()) << "change " << what;
       continue;
     }
-    ASSERT_EQ(events.size(), 2u) << "change " << what;
+    // Yes saves: a new window goes on to Save As, whose notice and (cancelled) dialog follow.
+    ASSERT_EQ(events.size(), c.answer == platform::Answer::Yes ? 4u : 2u) << "change " << what;
     EXPECT_EQ(events[0].kind, ScriptedDialogs::Event::BeepSound);
     EXPECT_EQ(events[0].sound, platform::Sound::Exclamation);
     EXPECT_EQ(events[1].text, QString::fromUtf8("您要將變更儲存到%1嗎？").arg(w.PromptName));

@@ -174,14 +174,18 @@ TEST_P(ChiFormCommands, FilePanelShowsTheDataFolder) {
 // A project file opens as a project; any other file, "a.rqf" too, goes to the desktop.
 TEST_P(ChiFormCommands, DoubleClickOpensProjectsAndHandsOtherFilesToTheDesktop) {
   const QString folder = world.UserDataFolder() + "/QARN/";
-  for (const char *name : {"a.RQF", "a.rqf", "kombout.txt"}) {
+  ASSERT_TRUE(w().SaveProject(folder + "a.RQF"));
+  for (const char *name : {"a.rqf", "kombout.txt"}) {
     QFile file(folder + name);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   }
+  const qsizetype windows = world.main().Children().size();
   for (const char *name : {"a.RQF", "a.rqf", "kombout.txt"})
     emit w().FileListBox1->doubleClicked(w().FileModel->index(folder + name));
   EXPECT_EQ(world.openedFiles, (std::vector<QString>{folder + "a.rqf", folder + "kombout.txt"}));
   EXPECT_TRUE(world.dialogs.Events().empty());
+  EXPECT_EQ(world.main().Children().size(), windows + 1);
+  EXPECT_EQ(world.main().ActiveChild()->windowTitle(), "a.RQF");
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ChiFormCommands, BothWindowKinds(), WindowKindName);

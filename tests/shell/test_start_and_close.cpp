@@ -38,7 +38,7 @@ TEST(StartUp, LooksUpTablesAndPicturesInTheStartFolders) {
   EXPECT_EQ(main.FgTablePath, world.ShareFolder() + "/RQFfg.ini") << "found in the share folder";
   EXPECT_EQ(main.LogoPath, "") << "ZEV.gif is not beside the program, whatever the data folder";
   EXPECT_EQ(main.SmallLogoPath, world.UserDataFolder() + "/QARN/Img/zev_logo_s.gif");
-  EXPECT_EQ(main.HistoryFilePath, "");
+  EXPECT_EQ(main.HistoryFilePath, world.ConfigFolder() + "/hesklor.ini") << "made at start";
 }
 
 TEST(StartUp, WithoutAnyStartFileEveryPathStaysEmpty) {
@@ -135,7 +135,12 @@ TEST_F(CloseSequence, ARefusingChildKeepsTheFrameAndTheOthersClose) {
       if (answer != Answer::Ok)
         fresh.dialogs.Script(answer);
     EXPECT_EQ(main.close(), c.frameCloses);
-    EXPECT_EQ(static_cast<int>(fresh.dialogs.Boxes().size()), asked) << "each asked once";
+    const auto boxes = fresh.dialogs.Boxes();
+    EXPECT_EQ(std::count_if(
+                  boxes.begin(), boxes.end(),
+                  [](const auto &box) { return box.buttons == platform::Buttons::YesNoCancel; }),
+              asked)
+        << "each asked once";
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(main.ClientArea->subWindowList().size(), c.childrenLeft);
     if (!c.frameCloses) {

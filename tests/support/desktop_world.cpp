@@ -25,7 +25,7 @@ DesktopWorld::DesktopWorld(Edition e) : edition(std::move(e)) {
 
 platform::Paths DesktopWorld::MakePaths() const {
   return platform::Paths(UserDataFolder(), ReportRoot(), {StartFolder(), ShareFolder()},
-                         ShareFolder());
+                         ShareFolder(), ConfigFolder());
 }
 
 void DesktopWorld::ShipStartFiles() {

@@ -41,6 +41,8 @@ public:
   QString ShareFolder() const { return home_.path() + "/share"; }
   QString UserDataFolder() const { return home_.path() + "/data"; }
   QString ReportRoot() const { return home_.path() + "/cache"; }
+  // The edition's configuration folder, which holds the file history.
+  QString ConfigFolder() const { return home_.path() + "/config"; }
   platform::Paths MakePaths() const;
 
   // Puts table files and pictures into the start folder, as a new world has them.

@@ -1,0 +1,448 @@
+// Saving and opening projects as the user does it: Save, Save As and Open of the main window on
+// the analysis windows, the project reader's refusals, and the commands that find no analysis
+// window to act on.
+#include "analysis/project_record.h"
+#include "desktop_world.h"
+#include "platform/radio_group.h"
+#include "platform/report_view.h"
+#include "platform/up_down.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <map>
+
+using platform::ScriptedDialogs;
+
+namespace {
+
+QByteArray Bytes(const QString &path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+void Write(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
+
+// Everything a project keeps of a window: the texts of its edits, labels and title, its items,
+// its date and its up-down positions.
+std::map<QString, QString> Snapshot(const TChiForm &w) {
+  std::map<QString, QString> values;
+  for (const QLineEdit *edit : w.findChildren<QLineEdit *>())
+    if (!edit->objectName().isEmpty() && !edit->objectName().startsWith("qt_"))
+      values[edit->objectName()] = edit->text();
+  for (int i = 0; i < analysis::kPhaseControls; ++i)
+    if (auto *edit = qobject_cast<QLineEdit *>(w.PhaseControls[i]))
+      values["grid" + QString::number(i)] = edit->text();
+  for (const QLabel *label : {w.panel_title, w.lab_L, w.lab_R, w.lab_W90, w.lab_cu1, w.lab_Q15})
+    values[label->objectName()] = label->text();
+  for (const platform::UpDown *upDown : w.findChildren<platform::UpDown *>())
+    values[upDown->objectName()] = QString::number(upDown->Position());
+  values["radgro_analysis"] = QString::number(w.radgro_analysis->ItemIndex());
+  values["Cbo_LSep"] = QString::number(w.Cbo_LSep->currentIndex());
+  values["Cbo_RSep"] = QString::number(w.Cbo_RSep->currentIndex());
+  values["DateTimePicker"] = w.DateTimePicker->date().toString(Qt::ISODate);
+  return values;
+}
+
+void SetGrid(TChiForm &w, analysis::Intersection at, int phases, int first) {
+  for (int phase = 0; phase < phases; ++phase)
+    for (analysis::TimeRow row : analysis::kTimeRows)
+      static_cast<QLineEdit *>(w.PhaseControls[analysis::PhaseEditIndex(at, row, phase)])
+          ->setText(QString::number(first + 3 * phase + static_cast<int>(row)));
+}
+
+// A window of the analysis type whose values differ from a new window's.
+void Fill(TChiForm &w, int type) {
+  w.panel_title->setText(QString::fromUtf8("中山路機車道"));
+  const char *basic[] = {"WangDaMing", "交通部", "07:00-09:00", "A-B",
+                         "中山路",     "台北市", "2030",        "summary"};
+  for (int i = 0; i < 8; ++i)
+    w.BasicDataEdits()[i]->setText(QString::fromUtf8(basic[i]));
+  w.DateTimePicker->setDate(QDate(2023, 11, 7));
+  w.radgro_analysis->SetItemIndex(type);
+  w.edt_width->setText("2.3");
+  w.UD_width->SetPosition(23);
+  w.Cbo_LSep->setCurrentIndex(1);
+  w.Cbo_RSep->setCurrentIndex(0);
+  w.edt_grad->setText("-2.5");
+  w.UD_grad->SetPosition(-25);
+  if (type != 0) {
+    w.edt_length->setText("450");
+    w.UD_length->SetPosition(450);
+    w.edt_Q60->setText("1800");
+    w.edt_phf->setText("0.85");
+    w.UD_phf->SetPosition(85);
+    w.edt_percent_left->setText("15");
+    w.UD_percent_left->SetPosition(150);
+    w.edt_percent_direct->setText("72.5");
+    w.UD_percent_direct->SetPosition(725);
+    w.edt_percent_right->setText("12.5");
+    w.UD_percent_right->SetPosition(125);
+  }
+  if (type == 1) {
+    SetGrid(w, analysis::Intersection::Own, 2, 40);
+    w.edt_cycle->setText("171");
+  } else if (type == 2) {
+    SetGrid(w, analysis::Intersection::Upstream, 4, 20);
+    SetGrid(w, analysis::Intersection::Downstream, 4, 30);
+    w.edt_upcycle->setText("414");
+    w.edt_downcycle->setText("534");
+    w.edt_uptimedif->setText("12");
+    w.UD_uptimedif->SetPosition(12);
+    w.edt_downtimedif->setText("-8");
+    w.UD_downtimedif->SetPosition(-8);
+  }
+  if (w.edt_ADT) {
+    w.edt_ADT->setText("25000");
+    w.edt_K->setText("0.12");
+    w.UD_K->SetPosition(12);
+    w.edt_D->setText("0.55");
+    w.UD_D->SetPosition(55);
+  }
+  w.ComputeCapacity();
+  w.MarkModified();
+}
+
+class ProjectFiles : public testing::Test {
+protected:
+  void SetUp() override {
+    QDir().mkpath(DataFile(QString()));
+    world.Start();
+  }
+  TMainForm &main() { return world.main(); }
+  TChiForm &Active() { return *static_cast<TChiForm *>(main().ActiveChild()); }
+  int ChildCount() { return static_cast<int>(main().Children().size()); }
+  QString DataFile(const QString &name) { return world.UserDataFolder() + "/QARN/" + name; }
+
+  DesktopWorld world{TestEdition(false)};
+};
+
+struct Shape {
+  analysis::AnalysisWindow kind;
+  int type;
+  int lines;
+};
+
+class RoundTrip : public ProjectFiles, public testing::WithParamInterface<Shape> {};
+
+// Saved through Save As and opened into a new window: every value comes back, the opened window
+// computes the same labels, and saving it again writes the same bytes.
+TEST_P(RoundTrip, OpenedWindowEqualsTheSavedOne) {
+  const Shape shape = GetParam();
+  TChiForm &saved = world.NewWindowOf(shape.kind);
+  Fill(saved, shape.type);
+  const QString path = DataFile("trip.RQF");
+  world.dialogs.ScriptFile(path);
+  main().FileSaveAs(saved);
+  ASSERT_FALSE(saved.IsModified());
+  const QByteArray bytes = Bytes(path);
+  EXPECT_EQ(bytes.count('\n'), shape.lines);
+
+  ASSERT_TRUE(main().OpenProjectFile(path));
+  TChiForm &opened = Active();
+  ASSERT_NE(&opened, &saved);
+  EXPECT_EQ(opened.Tag(), saved.Tag());
+  const std::map<QString, QString> expected = Snapshot(saved);
+  const std::map<QString, QString> actual = Snapshot(opened);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (const auto &[name, value] : expected)
+    EXPECT_EQ(actual.at(name).toStdString(), value.toStdString()) << name.toStdString();
+  EXPECT_EQ(opened.windowTitle(), "trip.RQF");
+  EXPECT_EQ(opened.ProjectFile(), path);
+  EXPECT_EQ(opened.PromptName, path);
+  EXPECT_FALSE(opened.IsModified());
+  EXPECT_FALSE(main().FileSaveItem->isEnabled());
+  EXPECT_EQ(opened.CppWeb->Location(), opened.ReportFile);
+
+  ASSERT_TRUE(opened.SaveProject(DataFile("again.RQF")));
+  EXPECT_EQ(Bytes(DataFile("again.RQF")), bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(KindsAndTypes, RoundTrip,
+                         testing::Values(Shape{analysis::AnalysisWindow::Operational, 0, 27},
+                                         Shape{analysis::AnalysisWindow::Operational, 1, 35},
+                                         Shape{analysis::AnalysisWindow::Operational, 2, 57},
+                                         Shape{analysis::AnalysisWindow::PlanningDesign, 0, 30},
+                                         Shape{analysis::AnalysisWindow::PlanningDesign, 1, 38},
+                                         Shape{analysis::AnalysisWindow::PlanningDesign, 2, 60}),
+                         [](const auto &info) {
+                           return std::string(info.param.kind ==
+                                                      analysis::AnalysisWindow::Operational
+                                                  ? "TChiForm"
+                                                  : "TChiForm1") +
+                                  "_type" + std::to_string(info.param.type);
+                         });
+
+// Save on a new window goes to Save As: the notice, then the data folder + caption + ".RQF".
+// Cancel keeps the window changed; confirming saves, captions and lists the full path.
+TEST_F(ProjectFiles, SaveOnANewWindowAsksWhereAndCancelKeepsItChanged) {
+  TChiForm &w = world.NewWindow();
+  QTest::keyClicks(w.edt_anaman, "x");
+  const QString caption = w.windowTitle();
+  world.dialogs.Clear();
+  main().FileSaveItem->trigger();
+  const auto &events = world.dialogs.Events();
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].kind, ScriptedDialogs::Event::Box);
+  EXPECT_EQ(events[0].text,
+            QString::fromUtf8("注意：檔案必須存放程式根目錄下，才能正常執行KOMB模擬程式！\n") +
+                world.UserDataFolder() + "/QARN/");
+  EXPECT_EQ(events[1].kind, ScriptedDialogs::Event::SaveFile);
+  EXPECT_EQ(events[1].text, DataFile(caption + ".RQF"));
+  EXPECT_TRUE(w.IsModified());
+  EXPECT_TRUE(main().FileSaveItem->isEnabled());
+  EXPECT_TRUE(w.ProjectFile().isEmpty());
+
+  const QString path = DataFile("kept.RQF");
+  world.dialogs.ScriptFile(path);
+  main().FileSaveItem->trigger();
+  EXPECT_FALSE(w.IsModified());
+  EXPECT_FALSE(main().FileSaveItem->isEnabled());
+  EXPECT_EQ(w.windowTitle(), path);
+  EXPECT_EQ(w.PromptName, path);
+  EXPECT_FALSE(w.edt_anaman->isModified());
+  EXPECT_EQ(main().History().Entries(), QStringList{path});
+
+  // Saved once, Save writes to the same file without a dialog, and Save As proposes it.
+  world.dialogs.Clear();
+  w.edt_compan->setText("agency");
+  main().FileSave(w);
+  EXPECT_TRUE(world.dialogs.Events().empty());
+  EXPECT_TRUE(Bytes(path).contains("agency"));
+  main().FileSaveAs(w);
+  EXPECT_EQ(world.dialogs.Events().back().text, path);
+}
+
+// A file that cannot be written (here a folder of that name, which not even the superuser can
+// write as a file): the box names the file, the window stays changed and keeps its project
+// file, and the history does not list it.
+TEST_F(ProjectFiles, AFailedSaveSaysSoAndKeepsTheWindowChanged) {
+  TChiForm &w = world.NewWindow();
+  QTest::keyClicks(w.edt_anaman, "x");
+  const QString path = DataFile("taken.RQF");
+  ASSERT_TRUE(QDir().mkpath(path));
+  world.dialogs.Clear();
+  world.dialogs.ScriptFile(path);
+  main().FileSaveAs(w);
+  const auto boxes = world.dialogs.Boxes();
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_TRUE(boxes[1].text.contains(path));
+  EXPECT_EQ(boxes[1].icon, platform::Icon::Error);
+  EXPECT_TRUE(w.IsModified());
+  EXPECT_TRUE(main().FileSaveItem->isEnabled());
+  EXPECT_TRUE(w.ProjectFile().isEmpty());
+  EXPECT_TRUE(main().History().Entries().isEmpty());
+}
+
+// The close prompt's Yes saves; a save that does not happen keeps the window open.
+TEST_F(ProjectFiles, CloseSavesOnYes) {
+  TChiForm &w = world.NewWindow();
+  QTest::keyClicks(w.edt_anaman, "x");
+  const QString path = DataFile("closing.RQF");
+  world.dialogs.Script(platform::Answer::Yes);
+  world.dialogs.ScriptFile(path);
+  EXPECT_TRUE(DesktopWorld::Close(w));
+  EXPECT_TRUE(QFile::exists(path));
+  EXPECT_EQ(main().History().Entries(), QStringList{path});
+}
+
+// Open takes ".RQF" exactly; the path enters the history once, and only when a window was made.
+TEST_F(ProjectFiles, OpenChecksTheExtensionAndListsWhatItOpened) {
+  TChiForm &w = world.NewWindow();
+  const QString path = DataFile("plan.RQF");
+  ASSERT_TRUE(w.SaveProject(path));
+  ASSERT_TRUE(QFile::copy(path, DataFile("plan.rqf")));
+  Write(DataFile("bad.RQF"), "0\nx\n");
+  world.dialogs.Clear();
+
+  world.dialogs.ScriptFile(DataFile("plan.rqf"));
+  EXPECT_FALSE(main().FileOpen());
+  ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(world.dialogs.Boxes()[0].text, QString::fromUtf8("檔案格式錯誤，無法開啟"));
+  EXPECT_EQ(ChildCount(), 1);
+
+  world.dialogs.ScriptFile(DataFile("bad.RQF"));
+  EXPECT_TRUE(main().FileOpen());
+  EXPECT_EQ(ChildCount(), 1);
+  EXPECT_TRUE(main().History().Entries().isEmpty());
+
+  world.dialogs.Clear();
+  for (int i = 0; i < 2; ++i) {
+    world.dialogs.ScriptFile(path);
+    EXPECT_TRUE(main().FileOpen());
+  }
+  EXPECT_EQ(ChildCount(), 3);
+  EXPECT_EQ(main().History().Entries(), QStringList{path});
+  EXPECT_TRUE(main().OpenFromFile);
+  EXPECT_EQ(world.dialogs.Events().front().kind, ScriptedDialogs::Event::OpenFile);
+  EXPECT_TRUE(world.dialogs.Boxes().empty());
+
+  world.dialogs.Clear();
+  EXPECT_FALSE(main().FileOpen()) << "cancelled";
+  EXPECT_EQ(ChildCount(), 3);
+}
+
+// A record the reader refuses makes no window, shows its box and changes nothing else.
+TEST_F(ProjectFiles, ABadRecordMakesNoWindow) {
+  TChiForm &w = world.NewWindow();
+  const QString good = DataFile("good.RQF");
+  ASSERT_TRUE(w.SaveProject(good));
+  const QList<QByteArray> lines = Bytes(good).split('\n');
+  auto with = [&](int line, const QByteArray &value) {
+    QList<QByteArray> changed = lines;
+    changed[line - 1] = value;
+    return changed.join('\n');
+  };
+  const struct {
+    const char *name;
+    QByteArray bytes;
+  } cases[] = {
+      {"truncated", lines.mid(0, 20).join('\n')},
+      {"letter in a number", with(13, "2.5x")},
+      {"item index out of range", with(14, "7")},
+      {"unknown kind", with(1, "3")},
+      {"empty", ""},
+  };
+  const QString before = main().LastFileName;
+  for (const auto &c : cases) {
+    Write(DataFile("case.RQF"), c.bytes);
+    world.dialogs.Clear();
+    EXPECT_FALSE(main().OpenProjectFile(DataFile("case.RQF"))) << c.name;
+    EXPECT_EQ(ChildCount(), 1) << c.name;
+    ASSERT_EQ(world.dialogs.Boxes().size(), 1u) << c.name;
+    EXPECT_EQ(world.dialogs.Boxes()[0].text, QString::fromUtf8("檔案格式錯誤，無法開啟"));
+    EXPECT_EQ(world.dialogs.Events()[0].sound, platform::Sound::Error);
+    EXPECT_EQ(main().LastFileName, before) << c.name;
+  }
+  world.dialogs.Clear();
+  EXPECT_FALSE(main().OpenProjectFile(DataFile("missing.RQF")));
+  ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(world.dialogs.Boxes()[0].text, QString::fromUtf8("檔案不存在，無法開啟"));
+  EXPECT_EQ(ChildCount(), 1);
+}
+
+// Projects written by older systems: Big5 with CR LF line ends.
+TEST_F(ProjectFiles, OpensBig5RecordsWithChineseTexts) {
+  ASSERT_TRUE(QFile::copy(FIXTURES_DIR "/operational_big5.RQF", DataFile("old.RQF")));
+  ASSERT_TRUE(main().OpenProjectFile(DataFile("old.RQF")));
+  TChiForm &w = Active();
+  EXPECT_EQ(w.panel_title->text(), QString::fromUtf8("機車專用道運轉分析"));
+  EXPECT_EQ(w.edt_anaman->text(), QString::fromUtf8("王大明"));
+  EXPECT_EQ(w.edt_junction->text(), QString::fromUtf8("中山路"));
+  EXPECT_EQ(w.edt_compan->text(), "");
+  EXPECT_EQ(w.DateTimePicker->date(), QDate(2008, 1, 5));
+  EXPECT_EQ(w.UD_width->Position(), 25);
+}
+
+// A date the reader cannot take gives today's date; the record still opens.
+TEST_F(ProjectFiles, AnUnreadableDateGivesToday) {
+  TChiForm &w = world.NewWindow();
+  w.DateTimePicker->setDate(QDate(2001, 2, 3));
+  ASSERT_TRUE(w.SaveProject(DataFile("dated.RQF")));
+  QList<QByteArray> lines = Bytes(DataFile("dated.RQF")).split('\n');
+  EXPECT_EQ(lines[4], "2001/2/3");
+  lines[4] = "3.2.2001";
+  Write(DataFile("dated.RQF"), lines.join('\n'));
+  ASSERT_TRUE(main().OpenProjectFile(DataFile("dated.RQF")));
+  EXPECT_EQ(Active().DateTimePicker->date(), QDate::currentDate());
+}
+
+// An input emptied and saved before its check ran still gives its line: the check runs first.
+TEST_F(ProjectFiles, SaveCommitsTheFocusedInput) {
+  TChiForm &w = world.NewWindow();
+  w.radgro_analysis->SetItemIndex(1);
+  w.edt_length->setFocus();
+  w.edt_length->selectAll();
+  QTest::keyClick(w.edt_length, Qt::Key_Delete);
+  ASSERT_TRUE(w.edt_length->text().isEmpty());
+  world.dialogs.Clear();
+  ASSERT_TRUE(w.SaveProject(DataFile("focused.RQF")));
+  EXPECT_FALSE(w.edt_length->text().isEmpty());
+  EXPECT_EQ(Bytes(DataFile("focused.RQF")).count('\n'), 35);
+  EXPECT_TRUE(main().OpenProjectFile(DataFile("focused.RQF")));
+}
+
+// With no child, or a child that is no analysis window, the file and edit commands do nothing.
+TEST_F(ProjectFiles, CommandsWithoutAnAnalysisWindowDoNothing) {
+  auto everyCommand = [&] {
+    for (QAction *item :
+         {main().FileSaveItem, main().FileSaveAsItem, main().FileClose, main().FilePrintItem,
+          main().FilePreview, main().FileOutItem, main().EditUndoItem, main().EditCutItem,
+          main().EditCopyItem, main().EditPasteItem})
+      item->trigger();
+  };
+  everyCommand();
+  EXPECT_TRUE(world.dialogs.Events().empty());
+  auto *other = new QWidget;
+  main().AddChild(other);
+  main().ClientArea->setActiveSubWindow(main().Children().last());
+  world.dialogs.Clear();
+  for (QAction *item : {main().FileSaveItem, main().FileSaveAsItem, main().FilePrintItem,
+                        main().FilePreview, main().FileOutItem, main().EditUndoItem,
+                        main().EditCutItem, main().EditCopyItem, main().EditPasteItem})
+    item->trigger();
+  EXPECT_TRUE(world.dialogs.Events().empty());
+  EXPECT_EQ(ChildCount(), 1);
+}
+
+// Print, preview and export act on the active window's report.
+TEST_F(ProjectFiles, PrintPreviewAndExportUseTheActiveReport) {
+  TChiForm &w = world.NewWindow();
+  auto *view = static_cast<platform::RecordingReportView *>(w.CppWeb);
+  world.dialogs.Clear();
+  main().FilePrint();
+  EXPECT_EQ(view->PrintCount(), 0) << "print dialog cancelled";
+  world.dialogs.ScriptPrint();
+  main().FilePrint();
+  EXPECT_EQ(view->PrintCount(), 1);
+  main().FilePreviewClick();
+  EXPECT_EQ(view->PrintCount(), 2);
+  EXPECT_EQ(world.dialogs.Events().back().kind, ScriptedDialogs::Event::Preview);
+
+  const QString page = DataFile("report.htm");
+  world.dialogs.ScriptFile(page);
+  main().FileOutItemClick();
+  EXPECT_EQ(Bytes(page), Bytes(w.ReportFile));
+  world.dialogs.ScriptFile(world.UserDataFolder() + "/no/such/folder/report.htm");
+  world.dialogs.Clear();
+  world.dialogs.ScriptFile(world.UserDataFolder() + "/no/such/folder/report.htm");
+  main().FileOutItemClick();
+  ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
+  EXPECT_TRUE(world.dialogs.Boxes()[0].text.contains("/no/such/folder/report.htm"));
+}
+
+// Undo, Cut, Copy and Paste act on the project-description edits of the active window.
+TEST_F(ProjectFiles, EditCommandsActOnTheFocusedProjectEdit) {
+  TChiForm &w = world.NewWindow();
+  main().activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&main()));
+  w.edt_compan->setFocus();
+  QTest::keyClicks(w.edt_compan, "agency");
+  w.edt_compan->selectAll();
+  main().EditCut();
+  EXPECT_EQ(w.edt_compan->text(), "");
+  main().EditPaste();
+  main().EditPaste();
+  EXPECT_EQ(w.edt_compan->text(), "agencyagency");
+  EXPECT_FALSE(main().EditCutItem->isEnabled());
+  QTest::keyClicks(w.edt_anaman, "name");
+  main().EditUndo();
+  EXPECT_FALSE(main().EditUndoItem->isEnabled());
+  EXPECT_EQ(w.edt_compan->text(), "agency");
+}
+
+} // namespace
