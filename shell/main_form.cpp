@@ -538,20 +538,21 @@ QPrinter &TMainForm::Printer() {
   return *printer_;
 }
 
-// The report view prints in the background; the command returns when the pages are done.
+// The report view prints in the background; the command returns when the pages are done, or
+// when the window went meanwhile.
 void TMainForm::PrintReport(AnalysisWindow &window, QPrinter &printer) {
   platform::ReportView *view = window.Report();
   bool done = false;
   QEventLoop wait;
-  const QMetaObject::Connection finished =
-      connect(view, &platform::ReportView::Printed, &wait, [&] {
-        done = true;
-        wait.quit();
-      });
+  auto finish = [&] {
+    done = true;
+    wait.quit();
+  };
+  connect(view, &platform::ReportView::Printed, &wait, finish);
+  connect(view, &QObject::destroyed, &wait, finish);
   view->Print(&printer);
   if (!done)
     wait.exec();
-  disconnect(finished);
 }
 
 void TMainForm::FilePrint() {
