@@ -227,25 +227,32 @@ TEST_F(ProjectFiles, SaveOnANewWindowAsksWhereAndCancelKeepsItChanged) {
   EXPECT_EQ(world.dialogs.Events().back().text, path);
 }
 
-// A file that cannot be written (here a folder of that name, which not even the superuser can
-// write as a file): the box names the file, the window stays changed and keeps its project
-// file, and the history does not list it.
+// A file that cannot be written, in a read-only folder or because a folder has its name (which
+// not even the superuser can write): the box names the file, the window stays changed and keeps
+// its project file, and the history does not list it.
 TEST_F(ProjectFiles, AFailedSaveSaysSoAndKeepsTheWindowChanged) {
-  TChiForm &w = world.NewWindow();
-  QTest::keyClicks(w.edt_anaman, "x");
-  const QString path = DataFile("taken.RQF");
-  ASSERT_TRUE(QDir().mkpath(path));
-  world.dialogs.Clear();
-  world.dialogs.ScriptFile(path);
-  main().FileSaveAs(w);
-  const auto boxes = world.dialogs.Boxes();
-  ASSERT_EQ(boxes.size(), 2u);
-  EXPECT_TRUE(boxes[1].text.contains(path));
-  EXPECT_EQ(boxes[1].icon, platform::Icon::Error);
-  EXPECT_TRUE(w.IsModified());
-  EXPECT_TRUE(main().FileSaveItem->isEnabled());
-  EXPECT_TRUE(w.ProjectFile().isEmpty());
-  EXPECT_TRUE(main().History().Entries().isEmpty());
+  const QString locked = world.UserDataFolder() + "/locked";
+  ASSERT_TRUE(QDir().mkpath(locked));
+  QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+  const bool lockedHolds = !QFile(locked + "/probe").open(QIODevice::WriteOnly);
+  ASSERT_TRUE(QDir().mkpath(DataFile("taken.RQF")));
+  for (const QString &path : {locked + "/plan.RQF", DataFile("taken.RQF")}) {
+    if (path.startsWith(locked) && !lockedHolds)
+      continue; // the superuser writes into read-only folders
+    TChiForm &w = world.NewWindow();
+    QTest::keyClicks(w.edt_anaman, "x");
+    world.dialogs.Clear();
+    world.dialogs.ScriptFile(path);
+    main().FileSaveAs(w);
+    const auto boxes = world.dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << path.toStdString();
+    EXPECT_TRUE(boxes[1].text.contains(path));
+    EXPECT_EQ(boxes[1].icon, platform::Icon::Error);
+    EXPECT_TRUE(w.IsModified());
+    EXPECT_TRUE(main().FileSaveItem->isEnabled());
+    EXPECT_TRUE(w.ProjectFile().isEmpty());
+    EXPECT_TRUE(main().History().Entries().isEmpty());
+  }
 }
 
 // The close prompt's Yes saves; a save that does not happen keeps the window open.
