@@ -40,21 +40,22 @@ std::vector<std::string> lastLines(const std::string &console) {
 } // namespace
 
 SimulationOutcome runSimulation(const std::filesystem::path &dataFolder, SimCase simCase,
-                                const SimInputTexts &texts, const EngineRunner &runEngine) {
+                                const SimInputTexts &texts, const EngineRunner &runEngine,
+                                const EngineFiles &engine) {
   using Status = SimulationOutcome::Status;
   SimulationOutcome outcome;
   const std::filesystem::path report = dataFolder / "kombout.txt";
   std::error_code ignored;
   std::filesystem::remove(report, ignored);
 
-  const SimInputWrite write = writeSimInput(dataFolder, simCase, texts);
+  const SimInputWrite write = writeSimInput(dataFolder, simCase, texts, engine);
   if (write.status != SimInputWrite::Status::Written) {
     outcome.status = Status::InputNotWritten;
     outcome.message = writeMessage(write, simCase);
     return outcome;
   }
 
-  const std::filesystem::path program = dataFolder / kEngineProgram;
+  const std::filesystem::path program = dataFolder / engine.program;
   const EngineRun run = runEngine(program, dataFolder);
   if (!run.started) {
     outcome.status = Status::EngineNotStarted;
@@ -64,6 +65,8 @@ SimulationOutcome runSimulation(const std::filesystem::path &dataFolder, SimCase
 
   const std::string text = readWhole(report);
   outcome.results = parseSimOutput(text, simCase);
+  if (!engine.marksAnalysedLane)
+    outcome.results.analysedRow = {};
   outcome.message = resultMessage(outcome.results);
   if (outcome.results.noData) {
     append(outcome.engineErrors, engineErrorLines(run.console));

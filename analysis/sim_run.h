@@ -13,7 +13,7 @@
 
 namespace analysis {
 
-inline constexpr const char *kEngineProgram = "drovik";
+inline constexpr const char *kEngineProgram = EngineFiles{}.program;
 
 // How a process start ended.
 struct EngineRun {
@@ -36,7 +36,9 @@ struct SimulationOutcome {
 
 // The old report is removed first, so a run that fails never shows earlier results as its own.
 // A komb.txt that cannot be written starts nothing; an engine that does not start gives no results.
+// The edition's engine files name the program, the card rules and whether a row is marked.
 SimulationOutcome runSimulation(const std::filesystem::path &dataFolder, SimCase simCase,
-                                const SimInputTexts &texts, const EngineRunner &runEngine);
+                                const SimInputTexts &texts, const EngineRunner &runEngine,
+                                const EngineFiles &engine = {});
 
 } // namespace analysis
