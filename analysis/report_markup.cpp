@@ -75,34 +75,24 @@ void writeTitleRow(ReportPage &page, std::string_view title, std::string_view sm
              "\n\n");
 }
 
-void writeBasicDataTable(ReportPage &page, const BasicData &data) {
+void writeBasicDataTable(ReportPage &page, const BasicData &data, const BasicDataLabels &labels) {
   page.piece(R"html(<table align="center" border="2" cellspacing=1 cellpadding=4>)html");
   page.piece(R"html(<tr><th align="center" colspan=4>)html"
              "\t\t\t\t\t----------------" +
                  HtmlText(data.panel_title) + "----------------</th></tr>",
              "\n\n");
   // Two label-value pairs a row; the description takes a row of its own.
-  const std::array<std::pair<const char *, const std::string *>, 9> pieces = {{
-      {R"html(<tr><td width=150 align="center">分析人員：</td><td width=300>)html",
-       &data.edt_anaman},
-      {R"html(<td width=150 align="center">路線/方向：</td><td width=300>)html",
-       &data.edt_junction},
-      {R"html(<tr><td width=150 align="center">機關/公司：</td><td width=300>)html",
-       &data.edt_compan},
-      {R"html(<td width=150 align="center">起/迄：</td><td width=300>)html", &data.edt_FD},
-      {R"html(<tr><td width=150 align="center">業主：</td><td width=300>)html",
-       &data.edt_jurisdict},
-      {R"html(<td width=150 align="center">分析時間：</td><td width=300>)html",
-       &data.DateTimePicker},
-      {R"html(<tr><td width=150 align="center">分析時段：</td><td width=300>)html",
-       &data.edt_anatime},
-      {R"html(<td width=150 align="center">分析年期：</td><td width=300>)html", &data.edt_anayear},
-      {R"html(<tr><td width=150 align="center">計畫概述：</td><td colspan=3>)html",
-       &data.edt_prodescript},
-  }};
-  for (std::size_t i = 0; i < pieces.size(); ++i) {
-    const bool endsRow = i % 2 == 1 || i + 1 == pieces.size();
-    page.piece(pieces[i].first + HtmlText(*pieces[i].second) + (endsRow ? "</td></tr>" : "</td>"));
+  const std::array<const std::string *, 9> values = {
+      &data.edt_anaman,  &data.edt_junction,  &data.edt_compan,
+      &data.edt_FD,      &data.edt_jurisdict, &data.DateTimePicker,
+      &data.edt_anatime, &data.edt_anayear,   &data.edt_prodescript};
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const bool opensRow = i % 2 == 0;
+    const bool last = i + 1 == values.size();
+    const bool endsRow = !opensRow || last;
+    page.piece(std::string(opensRow ? "<tr>" : "") + R"html(<td width=150 align="center">)html" +
+               labels[i] + (last ? "</td><td colspan=3>" : "</td><td width=300>") +
+               HtmlText(*values[i]) + (endsRow ? "</td></tr>" : "</td>"));
   }
   page.piece("</table>");
 }

@@ -3,6 +3,7 @@
 // title row with the small logo; the basic-data table; control texts written as plain text.
 #pragma once
 
+#include <array>
 #include <string>
 #include <string_view>
 
@@ -49,7 +50,15 @@ struct BasicData {
   std::string edt_prodescript;
 };
 
-void writeBasicDataTable(ReportPage &page, const BasicData &data);
+// The labels of the nine basic-data pieces, each ending in its colon: analyst, street/direction,
+// agency, from/to, client, date, time period, target year, abstract.
+using BasicDataLabels = std::array<const char *, 9>;
+inline constexpr BasicDataLabels kChineseBasicDataLabels = {
+    "分析人員：", "路線/方向：", "機關/公司：", "起/迄：",   "業主：",
+    "分析時間：", "分析時段：",  "分析年期：",  "計畫概述："};
+
+void writeBasicDataTable(ReportPage &page, const BasicData &data,
+                         const BasicDataLabels &labels = kChineseBasicDataLabels);
 
 // A section of a table of label-value pairs: a header row, then value pieces two to a row. The
 // first, third, fifth... piece opens a row; a piece left out still counts.
@@ -69,6 +78,7 @@ private:
 inline constexpr std::string_view kUnitMetre = " 　m";
 inline constexpr std::string_view kUnitPercent = " 　%";
 inline constexpr std::string_view kUnitVph = " 　vph";
+inline constexpr std::string_view kUnitVpd = " 　vpd";
 inline constexpr std::string_view kUnitSecond = " 　秒";
 
 } // namespace analysis
