@@ -3,6 +3,7 @@
 #include "analysis/numbers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -376,8 +377,7 @@ std::span<const InputRule> InputRules(AnalysisWindow window) {
   return window == AnalysisWindow::Operational ? operational : planningDesign;
 }
 
-const InputRule *FindInputRule(AnalysisWindow window, std::string_view edit) {
-  const std::span<const InputRule> rules = InputRules(window);
+const InputRule *FindInputRule(std::span<const InputRule> rules, std::string_view edit) {
   const auto it = std::find_if(rules.begin(), rules.end(),
                                [&](const InputRule &rule) { return edit == rule.edit; });
   return it == rules.end() ? nullptr : &*it;
@@ -435,6 +435,43 @@ Q60Text Q60FromDailyTraffic(std::string_view adt, std::string_view k, std::strin
     product *= *value;
   }
   return {wholeNumberText(RoundTo(static_cast<double>(product), 0)), ""};
+}
+
+namespace {
+
+// The product of decimal texts with at most three decimals each, exactly, rounded up; empty when
+// a text has more decimals or the product grows too large to hold.
+std::optional<long long> exactCeilingOfProduct(std::initializer_list<std::string_view> texts) {
+  constexpr long long kScale = 1000;
+  constexpr long long kLargest = 1'000'000'000'000; // three factors stay within 128 bits
+  __int128 product = 1, divisor = 1;
+  for (std::string_view text : texts) {
+    const std::optional<long long> down = scaledFloor(text, kScale);
+    const std::optional<long long> up = scaledCeiling(text, kScale);
+    if (!down || !up || *down != *up || *down > kLargest || *down < -kLargest)
+      return std::nullopt;
+    product *= *down;
+    divisor *= kScale;
+  }
+  const __int128 ceiling = product >= 0 ? (product + divisor - 1) / divisor : -(-product / divisor);
+  if (ceiling > std::numeric_limits<long long>::max() ||
+      ceiling < std::numeric_limits<long long>::min())
+    return std::nullopt;
+  return static_cast<long long>(ceiling);
+}
+
+} // namespace
+
+Q60Text Q60CeilingFromDailyTraffic(std::string_view adt, std::string_view k, std::string_view d) {
+  const Q60Text checked = Q60FromDailyTraffic(adt, k, d);
+  if (!checked.ok())
+    return checked;
+  if (const std::optional<long long> exact = exactCeilingOfProduct({adt, k, d}))
+    return {std::to_string(*exact), ""};
+  // Texts no edit accepts: the product, with the noise of its arithmetic rounded off first.
+  long double product = *parseNumber(adt) * *parseNumber(k) * *parseNumber(d);
+  product = std::round(product * 1e6L) / 1e6L;
+  return {wholeNumberText(static_cast<double>(std::ceil(product))), ""};
 }
 
 } // namespace analysis

@@ -111,7 +111,13 @@ struct InputRule {
 // timing.
 std::span<const InputRule> InputRules(AnalysisWindow window);
 // The row of an edit, or nullptr when the window has no such input.
-const InputRule *FindInputRule(AnalysisWindow window, std::string_view edit);
+const InputRule *FindInputRule(std::span<const InputRule> rules, std::string_view edit);
+inline const InputRule *FindInputRule(AnalysisWindow window, std::string_view edit) {
+  return FindInputRule(InputRules(window), edit);
+}
+
+// An edition's rows of a window.
+using InputRuleSet = std::span<const InputRule> (*)(AnalysisWindow);
 
 enum class Verdict {
   Accepted,
@@ -173,5 +179,12 @@ struct Q60Text {
   bool ok() const { return error.empty(); }
 };
 Q60Text Q60FromDailyTraffic(std::string_view adt, std::string_view k, std::string_view d);
+
+// The same product taken exactly from the decimal texts and rounded up to a whole number
+// (20000 x 0.1 x 0.55 is exactly 1100, 12345 x 0.09 x 0.55 = 611.0775 gives 612).
+Q60Text Q60CeilingFromDailyTraffic(std::string_view adt, std::string_view k, std::string_view d);
+
+// An edition's rule for Q60 from daily traffic.
+using Q60Rule = Q60Text (*)(std::string_view adt, std::string_view k, std::string_view d);
 
 } // namespace analysis
