@@ -47,8 +47,8 @@ TChiForm::TChiForm(Frame &main, analysis::AnalysisWindow window)
        operational ? QStringList{"ChiForm"} : QStringList{"ChiForm", "ChiForm1"})
     for (const QString &key : ApplyTexts(this, form, texts()))
       qWarning("text %s names no control of the analysis window", qPrintable(key));
-  Cbo_LSep->setCurrentIndex(2);
-  Cbo_RSep->setCurrentIndex(2);
+  Cbo_LSep->setCurrentIndex(main_.edition().separationAtCreation);
+  Cbo_RSep->setCurrentIndex(main_.edition().separationAtCreation);
   radgro_analysis->SetItemIndex(0);
   SetTypeControls(0);
   FormCreate();
@@ -233,7 +233,8 @@ void TChiForm::ComputeCapacity() {
     in.downGreen3 = GreenText(analysis::Intersection::Downstream, 2).toStdString();
     in.downGreen4 = GreenText(analysis::Intersection::Downstream, 3).toStdString();
   }
-  const analysis::CapacityResult result = analysis::ComputeCapacity(in);
+  const analysis::CapacityResult result =
+      analysis::ComputeCapacity(in, main_.edition().capacityDisplay);
   if (!result.ok()) {
     ShowError(QString::fromStdString(result.error));
     return;

@@ -247,6 +247,8 @@ private:
   analysis::SimInputTexts SimulationInputTexts() const;
   analysis::SimulationOutcome RunSimulation(analysis::SimCase simCase);
   void ClearSimulationResults();
+  void RunKeepingResultsOnFailure(analysis::SimCase simCase);
+  QString EngineProgramPath() const;
   void ShowSimResults(const analysis::SimResults &results);
   void ShowSimMessage(const QString &text);
   void OpenDataFile(const QString &name);

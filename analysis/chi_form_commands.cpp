@@ -63,7 +63,9 @@ bool TChiForm::CommandEvent(QObject *watched, QEvent *event) {
     return false;
   }
   if (watched == DateTimePicker || watched == Cbo_LSep || watched == Cbo_RSep) {
-    if (event->type() == QEvent::KeyPress && key == Qt::Key_F1)
+    const bool separation = watched != DateTimePicker;
+    if (event->type() == QEvent::KeyPress && key == Qt::Key_F1 &&
+        (!separation || main_.edition().separationHelp))
       ShowHelpTopic(kBasicDataHelp);
     return false;
   }

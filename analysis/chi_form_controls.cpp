@@ -393,6 +393,7 @@ QWidget *TChiForm::BuildResultSummary() {
   lab_resLos = Label(gbox_result, "lab_resLos");
   for (QLabel *row : {Label52, lab_resDelay, lab_resSpeed, lab_resLos})
     rows->addWidget(row);
+  gbox_result->setVisible(main_.edition().showsResultSummary);
   return gbox_result;
 }
 

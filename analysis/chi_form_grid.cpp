@@ -9,6 +9,7 @@
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/hints.h"
+#include "shell/edition.h"
 #include "shell/frame.h"
 #include "shell/services.h"
 
@@ -229,7 +230,7 @@ void TChiForm::GridEditKeyDown(int index, int key) {
       CommitGridEdit(index);
   }
   if (key == Qt::Key_F1)
-    main_.services().help.Show(platform::Help::Command::Context, analysis::kGridHelpId);
+    main_.services().help.Show(platform::Help::Command::Context, main_.edition().gridHelpTopic);
 }
 
 void TChiForm::GridEditExit(int index) { GridEditKeyDown(index, Qt::Key_Return); }

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/panel_status_bar.h"
 #include "platform/up_down.h"
+#include "shell/edition.h"
 #include "shell/frame.h"
 #include "shell/services.h"
 
@@ -53,7 +54,7 @@ std::optional<int> TChiForm::HandlerKey(const QEvent *event) const {
 }
 
 void TChiForm::WireInputs() {
-  for (const InputRule &rule : analysis::InputRules(window_)) {
+  for (const InputRule &rule : main_.edition().inputRules(window_)) {
     auto *edit = findChild<QLineEdit *>(rule.edit);
     Q_ASSERT(edit);
     inputRules_.insert(edit, &rule);
@@ -61,9 +62,15 @@ void TChiForm::WireInputs() {
     if (rule.editMaxLength > 0)
       edit->setMaxLength(rule.editMaxLength);
     edit->installEventFilter(this);
-    if (rule.upDown.name)
-      connect(findChild<platform::UpDown *>(rule.upDown.name), &platform::UpDown::Clicked, this,
-              [this, &rule] { UpDownClick(rule); });
+    if (!rule.upDown.name)
+      continue;
+    // The edition's range and start of an up-down, and of the edit it is attached to.
+    auto *upDown = findChild<platform::UpDown *>(rule.upDown.name);
+    upDown->SetRange(rule.upDown.min, rule.upDown.max);
+    upDown->SetPosition(rule.upDown.position);
+    if (rule.upDown.attached)
+      edit->setText(QString::fromUtf8(rule.initialText));
+    connect(upDown, &platform::UpDown::Clicked, this, [this, &rule] { UpDownClick(rule); });
   }
   // A new separation type changes the computed labels at once; the report waits.
   for (QComboBox *separation : {Cbo_LSep, Cbo_RSep})
@@ -174,7 +181,7 @@ void TChiForm::Recompute(const InputRule &rule, const analysis::Recompute &what)
 
 // edt_Q60 = ADT x K x D of the planning-and-design window, as the three edits read now.
 bool TChiForm::DeriveQ60() {
-  const analysis::Q60Text q60 = analysis::Q60FromDailyTraffic(
+  const analysis::Q60Text q60 = main_.edition().q60FromDailyTraffic(
       edt_ADT->text().toStdString(), edt_K->text().toStdString(), edt_D->text().toStdString());
   if (!q60.ok()) {
     ShowError(Text(q60.error));
@@ -183,8 +190,9 @@ bool TChiForm::DeriveQ60() {
   // A derived Q60 shows whole, five digits too; a typed one still stops at the edit's limit,
   // and its commit check turns away a longer text.
   const QString text = Text(q60.text);
-  edt_Q60->setMaxLength(std::max(analysis::FindInputRule(window_, "edt_Q60")->editMaxLength,
-                                 static_cast<int>(text.size())));
+  edt_Q60->setMaxLength(std::max(
+      analysis::FindInputRule(main_.edition().inputRules(window_), "edt_Q60")->editMaxLength,
+      static_cast<int>(text.size())));
   edt_Q60->setText(text);
   return true;
 }

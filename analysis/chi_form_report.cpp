@@ -7,6 +7,7 @@
 #include "analysis/report_file.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
+#include "shell/edition.h"
 #include "shell/frame.h"
 #include "shell/services.h"
 
@@ -68,6 +69,15 @@ analysis::AnalysisReportValues TChiForm::ReportValues() const {
   v.edt_length = Text(edt_length);
   v.edt_grad = Text(edt_grad);
   v.lab_cu1 = Text(lab_cu1);
+  v.edt_ADT = Text(edt_ADT);
+  v.edt_K = Text(edt_K);
+  v.edt_D = Text(edt_D);
+  v.edt_phf = Text(edt_phf);
+  v.edt_Q60 = Text(edt_Q60);
+  v.lab_Q15 = Text(lab_Q15);
+  v.edt_percent_left = Text(edt_percent_left);
+  v.edt_percent_direct = Text(edt_percent_direct);
+  v.edt_percent_right = Text(edt_percent_right);
   v.edt_phaseN = Text(edt_phaseN);
   v.edt_cycle = Text(edt_cycle);
   v.edt_upphaseN = Text(edt_upphaseN);
@@ -94,7 +104,8 @@ analysis::AnalysisReportValues TChiForm::ReportValues() const {
 // A page that cannot be written is reported in the error box naming the file, and the view
 // says so instead of showing an older page as if it were current.
 void TChiForm::WriteReport() {
-  const std::string page = analysis::AnalysisReportPage(ReportValues(), window_);
+  const std::string page =
+      analysis::AnalysisReportPage(ReportValues(), window_, *main_.edition().report);
   const analysis::ReportFileResult written = analysis::WriteReportFile(FilePath(ReportFile), page);
   if (!written.ok()) {
     const QString error = QString::fromStdString(written.error);

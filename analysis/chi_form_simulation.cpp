@@ -83,7 +83,11 @@ void TChiForm::BuildSimulationResults() {
   ept_resSimNum->setFixedWidth(80);
   count->addWidget(Label86);
   count->addWidget(ept_resSimNum);
-  count->addWidget(Label(gbox_anys, "lab_simNumUnit"));
+  // An edition without marked lanes shows neither the unit of the count nor the note on marks.
+  const bool marks = main_.edition().engine.marksAnalysedLane;
+  QLabel *unit = Label(gbox_anys, "lab_simNumUnit");
+  unit->setVisible(marks);
+  count->addWidget(unit);
   count->addStretch();
   anys->addLayout(count);
 
@@ -103,7 +107,9 @@ void TChiForm::BuildSimulationResults() {
   scrollBox_anys->setWidget(cells);
   scrollBox_anys->setFixedHeight(10 * kRowHeight);
   anys->addWidget(scrollBox_anys);
-  anys->addWidget(Label(gbox_anys, "lab_anysNote"));
+  QLabel *note = Label(gbox_anys, "lab_anysNote");
+  note->setVisible(marks);
+  anys->addWidget(note);
 
   auto *chains = new QGridLayout(gbox_newResult);
   QLabel **values[2][3] = {{&lab_travelSpeed567, &lab_freeSpeed567, &lab_lvlService567},
@@ -157,7 +163,8 @@ analysis::SimulationOutcome TChiForm::RunSimulation(analysis::SimCase simCase) {
       main_.AppDataFilePath(QString()).toStdString(), simCase, SimulationInputTexts(),
       [this](const std::filesystem::path &program, const std::filesystem::path &) {
         return RunEngine(main_, program);
-      });
+      },
+      main_.edition().engine);
 }
 
 // Before a run the earlier results go, so that a run that fails never shows them as its own.
@@ -221,6 +228,8 @@ void TChiForm::SExeClick() {
   const std::optional<analysis::SimCase> simCase = SimCaseOf(radgro_analysis->ItemIndex());
   if (!simCase)
     return;
+  if (main_.edition().keepsResultsOnFailure)
+    return RunKeepingResultsOnFailure(*simCase);
   ClearSimulationResults();
   const analysis::SimulationOutcome outcome = RunSimulation(*simCase);
   SInput->setEnabled(true);
@@ -239,6 +248,37 @@ void TChiForm::SExeClick() {
   gbox_anys->show();
   WriteReport();
   child_SBar->SetPanelText(1, texts().Get("msg.SimulationEnded"));
+}
+
+// A run that gives no results says why in the error box, with the engine's input errors, and
+// leaves the grid, the chain results and the report as they were.
+void TChiForm::RunKeepingResultsOnFailure(analysis::SimCase simCase) {
+  const analysis::SimulationOutcome outcome = RunSimulation(simCase);
+  SInput->setEnabled(true);
+  SOutput->setEnabled(true);
+  using Status = analysis::SimulationOutcome::Status;
+  if (outcome.status != Status::EngineEnded || outcome.results.noData) {
+    QString message;
+    if (outcome.status == Status::InputNotWritten)
+      message = Text(outcome.message);
+    else if (outcome.status == Status::EngineNotStarted)
+      message = texts().Get("msg.EngineNotStarted").arg(EngineProgramPath());
+    else
+      message = texts().Get("msg.NoSimulationResults");
+    for (const std::string &line : outcome.engineErrors)
+      message += u'\n' + Text(line);
+    ShowError(message);
+    return;
+  }
+  ShowSimMessage(texts().Get("msg.SimulationEnded"));
+  ShowSimResults(outcome.results);
+  gbox_anys->show();
+  WriteReport();
+  child_SBar->SetPanelText(1, texts().Get("msg.SimulationEnded"));
+}
+
+QString TChiForm::EngineProgramPath() const {
+  return main_.AppDataFilePath(QString::fromUtf8(main_.edition().engine.program));
 }
 
 void TChiForm::OutputAnysClick() {

@@ -64,7 +64,8 @@ Paths Paths::ForEdition(const QString &editionId) {
   const QString share =
       QDir::cleanPath(QCoreApplication::applicationDirPath() + "/../share/" + editionId);
   const QString config = UserFolder(QStandardPaths::GenericConfigLocation, "/.config");
-  return Paths(UserFolder(QStandardPaths::GenericDataLocation, "/.local/share"),
+  // Each edition keeps its own QARN: the editions' templates and engine files differ.
+  return Paths(UserFolder(QStandardPaths::GenericDataLocation, "/.local/share") + "/" + editionId,
                cache + "/" + editionId, {QDir::currentPath(), share}, share,
                config + "/" + editionId);
 }

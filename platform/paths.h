@@ -1,7 +1,7 @@
 #pragma once
 // The folders of the desktop program, named in one place:
-// - the data folder "QARN" in the user's data folder, holding the engine, its templates and
-//   files and the report pictures;
+// - the data folder "QARN" in the edition's folder of the user's data folder, holding the
+//   engine, its templates and files and the report pictures;
 // - the report folder, private to the user and to the edition, emptied at every start;
 // - the start folders, where the files looked up at start (table files, pictures) are found:
 //   the current folder first, then the program's share folder;
@@ -14,10 +14,11 @@ namespace platform {
 
 class Paths {
 public:
-  // userDataFolder: the user's data folder (QARN lives in it); reportRoot: the per-edition
-  // folder that holds "VELDR Temp"; startFolders: where start-up files are looked up, in order;
-  // shareFolder: the program's installed data, copied into a missing data folder; configFolder:
-  // the edition's configuration folder (none: the file history is not kept between runs).
+  // userDataFolder: the edition's folder in the user's data folder (QARN lives in it);
+  // reportRoot: the per-edition folder that holds "VELDR Temp"; startFolders: where start-up
+  // files are looked up, in order; shareFolder: the program's installed data, copied into a
+  // missing data folder; configFolder: the edition's configuration folder (none: the file
+  // history is not kept between runs).
   Paths(QString userDataFolder, QString reportRoot, QStringList startFolders, QString shareFolder,
         QString configFolder = QString());
 

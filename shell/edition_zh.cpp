@@ -1,3 +1,3 @@
 #include "shell/edition.h"
 
-Edition MakeChineseEdition() { return Edition{"motorcycle", ChineseTexts(), true}; }
+Edition MakeChineseEdition() { return Edition{.id = "motorcycle", .texts = ChineseTexts()}; }

@@ -120,3 +120,17 @@ TEST(DataFolder, IsSeededWithoutOverwriting) {
   kept.open(QIODevice::ReadOnly);
   EXPECT_EQ(kept.readAll(), "edited by the user");
 }
+
+TEST(PathsForEdition, EachEditionHasItsOwnDataAndReportFolders) {
+  QTemporaryDir home;
+  qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
+  qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toUtf8());
+  const platform::Paths english = platform::Paths::ForEdition("pellwick");
+  const platform::Paths chinese = platform::Paths::ForEdition("motorcycle");
+  qunsetenv("XDG_DATA_HOME");
+  qunsetenv("XDG_CACHE_HOME");
+  EXPECT_EQ(english.DataFolder(), home.path() + "/data/pellwick/QARN/");
+  EXPECT_EQ(chinese.DataFolder(), home.path() + "/data/motorcycle/QARN/");
+  EXPECT_EQ(english.ReportFolder(), home.path() + "/cache/pellwick/VELDR Temp/F_temp/");
+  EXPECT_EQ(chinese.ReportFolder(), home.path() + "/cache/motorcycle/VELDR Temp/F_temp/");
+}
