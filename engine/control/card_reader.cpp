@@ -4,6 +4,7 @@
 #include "control/engine_state.h"
 #include "control/legs.h"
 #include "control/line_writer.h"
+#include "control/link_order.h"
 #include "control/messages.h"
 #include "control/network_build.h"
 
@@ -226,6 +227,23 @@ void readCard(EngineState &st, std::size_t index) {
   st.cardLine = int(index) + 1;
 }
 
+// The first card, parsed once with the reader's fixed columns; the type-1 handler of every run
+// takes its values from here. Leading blank lines are passed over.
+void readFirstCard(EngineState &st) {
+  std::size_t first = 0;
+  while (first < st.deck.size() && st.deck[first].find_first_not_of(' ') == std::string::npos)
+    ++first;
+  if (first < st.deck.size())
+    readCard(st, first);
+  else
+    st.IDATA.fill(0);
+  st.ITYPE1 = st.IDATA(1);
+  st.IUNIT1 = st.IDATA(2);
+  st.IECHO1 = st.IDATA(3);
+  st.NCASEX = st.IDATA(4);
+  st.MODEL1 = st.IDATA(5);
+}
+
 void READIN(EngineState &st) {
   startReading(st);
   for (std::size_t next = 0;; ++next) {
@@ -247,6 +265,7 @@ void READIN(EngineState &st) {
   checkSignalPlans(st);
   LEGMOV(st);
   LEGSET(st);
+  checkLaneMovements(st);
 }
 
 } // namespace drovik

@@ -41,11 +41,15 @@ std::string echoLine(const std::array<int, kCardFields> &d);
 // an unreadable field.
 void readCard(EngineState &st, std::size_t index);
 
+// Parses the first card of the deck (leading blank lines passed over) into ITYPE1, IUNIT1,
+// IECHO1, NCASEX and MODEL1, once per execution, before the first run.
+void readFirstCard(EngineState &st);
+
 // The handler of each data type; null for the types that are skipped (and for 99, the end).
 using CardHandler = void (*)(EngineState &);
 CardHandler handlerFor(int type);
 
-// Reads the deck from its first card to the end card; called once per run.
+// Reads the deck from its first card to the end card; called once per run, after readFirstCard.
 void READIN(EngineState &st);
 
 } // namespace drovik

@@ -29,7 +29,14 @@ constexpr int kMaxMovementCode = 15;
 constexpr int kMaxRightBay = 3000;
 constexpr int kMaxLeftBay = 2624;
 constexpr int kMaxPocket = 230;
-constexpr int kMinBayOverPocket = 20;               // m
+constexpr int kMinBayOverPocket = 20; // m
+// A vehicle entering a link carries the distance to its end, link length plus its own length,
+// in the five-digit length field of ITFREE; a vehicle record holds lengths below 100 ft.
+constexpr int kLongestVehicle = 100;                    // ft
+constexpr int kMaxLinkLength = 99999 - kLongestVehicle; // ft
+constexpr int kMaxLinkMetres = 30457;                   // the longest that truncates within it
+static_assert(int(kMaxLinkMetres * double(kFeetPerMetre)) <= kMaxLinkLength &&
+              int((kMaxLinkMetres + 1) * double(kFeetPerMetre)) > kMaxLinkLength);
 constexpr double kMaxLaneWidth = 19.5;              // ft (6 m)
 constexpr int kMaxParking1 = 13, kMaxParking2 = 12; // ft
 constexpr int kMaxUTurnWidth = 303;                 // 0.1 m: 99 ft rounded
@@ -204,8 +211,8 @@ void cardType17(EngineState &st) {
   const int right = std::min(roundInt(feetOfMetres(rightM)), length);
   const int left = std::min(roundInt(feetOfMetres(leftM)), length);
   const int pocket = std::min(roundInt(feetOfMetres(pocketM)), length);
-  if (length > 99999)
-    refuse(st, {freeLine("ERROR: Length > 30487 m,Link=", link),
+  if (length > kMaxLinkLength)
+    refuse(st, {freeLine("ERROR: Length > " + std::to_string(kMaxLinkMetres) + " m,Link=", link),
                 freeLine("       Shorten link length(Type 17 data)")});
   const int bayLanes = pack::leftBayLanes(st.LGEO3(link));
   if (left == 0 && bayLanes > 0)

@@ -65,16 +65,17 @@ void cardType1(EngineState &st) {
     refuse(st, {FreeLine("ERROR: TYPE 1 data appears more than once").str(),
                 FreeLine("REVISE TYPE 1 data").str()});
   st.cardSeen(1, 1) = 1;
-  st.IUNIT = D(st, 2);
+  // Only the first card is of type 1 here (any other is refused above or by the main program),
+  // and the main program has parsed it already.
+  st.IUNIT = st.IUNIT1;
   if (st.IUNIT != 2)
     refuse(st, {FreeLine("ERROR: Only metric units can be used").str(),
                 FreeLine("       Modify Type 1 data and use metric units").str()});
-  st.IPRINT = D(st, 3);
-  st.NCASEX = D(st, 4);
+  st.IPRINT = st.IECHO1;
   if (st.NCASEX > kMaxRuns)
     refuse(st,
            {FreeLine("ERROR: SIMULATION RUNS > 30").str(), FreeLine("REVISE TYPE 1 data").str()});
-  st.MODEL = D(st, 5);
+  st.MODEL = st.MODEL1;
   storeModelDefaults(st);
 }
 

@@ -32,22 +32,6 @@ constexpr int kSettlingDuration = 300;
 constexpr int kReportDelay = 99;
 constexpr int kProgressInterval = 100;
 
-// The first card, parsed with the reader's fixed columns (the reader sees the same card again).
-// Leading blank lines are passed over.
-void readFirstCard(EngineState &st) {
-  std::size_t first = 0;
-  while (first < st.deck.size() && st.deck[first].find_first_not_of(' ') == std::string::npos)
-    ++first;
-  if (first < st.deck.size())
-    readCard(st, first);
-  else
-    st.IDATA.fill(0);
-  st.ITYPE1 = st.IDATA(1);
-  st.IUNIT1 = st.IDATA(2);
-  st.IECHO1 = st.IDATA(3);
-  st.NCASEX = st.IDATA(4);
-}
-
 void announceFirstCard(EngineState &st) {
   if (st.IUNIT1 == 1)
     writeLine(st, To::console, FreeLine(" British unit is used").str());
@@ -59,6 +43,10 @@ void announceFirstCard(EngineState &st) {
     writeLine(st, To::console, FreeLine(" input file will not be printed out").str());
   if (st.ITYPE1 != 1)
     refuse(st, {FreeLine("ERROR:TYPE 1 Data does not exist in input file ").str(), "      "});
+  // No run would read the deck, and the report would stay empty.
+  if (st.NCASEX < 1)
+    refuse(st,
+           {FreeLine("ERROR: SIMULATION RUNS < 1").str(), FreeLine("REVISE TYPE 1 data").str()});
 }
 
 // Demand of the period at every present source node; the settling period repeats the last one.

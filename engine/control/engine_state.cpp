@@ -15,7 +15,7 @@ void resetExecution(EngineState &st) {
   st.resetExecTables();
   static_cast<RunScalars &>(st) = RunScalars{};
   static_cast<StepScalars &>(st) = StepScalars{};
-  st.ICASE = st.NCASEX = st.ITYPE1 = st.IUNIT1 = st.IECHO1 = 0;
+  st.ICASE = st.NCASEX = st.ITYPE1 = st.IUNIT1 = st.IECHO1 = st.MODEL1 = 0;
   st.ISDSV1 = st.ISDSV2 = st.LEGFLG = 0;
   st.HDWY = 0.0f;
   st.deck.clear();

@@ -160,9 +160,11 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   // --- Execution state: kept across runs ----------------------------------------------------
   int ICASE = 0;  // current run
   int NCASEX = 0; // number of runs
-  int ITYPE1 = 0; // data type, unit code and echo flag of the first card
+  // The first card, parsed once by the main program; the type-1 handler takes its values.
+  int ITYPE1 = 0; // data type, unit code, echo flag and model flag of the first card
   int IUNIT1 = 0;
   int IECHO1 = 0;
+  int MODEL1 = 0;
   int ISDSV1 = 0; // seeds of the last odd run
   int ISDSV2 = 0;
   int LEGFLG = 0;    // 1 once the report legend has been written

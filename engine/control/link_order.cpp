@@ -14,7 +14,8 @@ namespace drovik {
 
 namespace {
 
-constexpr int kNoCount = 10; // above any count of downstream links
+constexpr int kNoCount = 10;       // above any count of downstream links
+constexpr int kLanesWithCodes = 7; // type-18 lanes, the motorcycle lane 7 the last
 
 // Link IDs run 1..NLINK without gaps (the network build refuses a gap).
 bool linkExists(const EngineState &st, int id) { return id >= 1 && id <= st.NLINK; }
@@ -211,28 +212,51 @@ void LNKORD(EngineState &st) {
                   FreeLine("       CHECK TYPE 4 & 5 data").str()});
 }
 
+int receivingLink(const EngineState &st, int link, int s) {
+  const int node = st.IDNN(link);
+  const int leg = pack::nodlegLeg(st.NODLEG(link, 0));
+  if (node < 1 || node > st.NNODE || leg < 1 || leg > st.NLEG(node))
+    return 0;
+  if (s == kUTurn) {
+    const int back = st.IGOOUT(node, leg, 1);
+    return back != 0 && pack::lcodeLo(st.LCODE(link)) > 0 ? back : 0;
+  }
+  const int x = st.LEGRCV(node, leg, s > kUTurn ? s - kUTurn : s);
+  const int e1 = x != 0 ? st.IGOOUT(node, x, 1) : 0;
+  const int e2 = x != 0 ? st.IGOOUT(node, x, 2) : 0;
+  if (e1 == 0)
+    return 0;
+  if (s < kUTurn)
+    return e2 != 0 ? e2 : e1;
+  return e2 != 0 ? e1 : 0;
+}
+
 void MOVTAB(EngineState &st) {
+  for (int l = 1; l <= st.NLINK; ++l)
+    for (int s = 1; s <= kMoveCodes; ++s)
+      st.MOVTBL(l, s) = receivingLink(st, l, s);
+}
+
+void checkLaneMovements(EngineState &st) {
   for (int l = 1; l <= st.NLINK; ++l) {
-    const int node = st.IDNN(l);
-    const int leg = pack::nodlegLeg(st.NODLEG(l, 0));
-    if (node > st.NNODE || leg < 1 || leg > st.NLEG(node))
-      continue;
-    for (int s = 1; s <= kMoveCodes; ++s) {
-      if (s == kUTurn) {
-        int back = st.IGOOUT(node, leg, 1);
-        st.MOVTBL(l, s) = back != 0 && pack::lcodeLo(st.LCODE(l)) > 0 ? back : 0;
-        continue;
+    if (st.IDNN(l) < 1 || st.IDNN(l) > st.NINT)
+      continue; // vehicles leave the network at a source node
+    for (int lane = 1; lane <= kLanesWithCodes; ++lane)
+      for (int k = 1; k <= 4; ++k) {
+        const int code = pack::movementCode(st.NODLEG(l, lane), k);
+        // 8 first stands for every movement, elsewhere for a U-turn, which may leave the network.
+        if (code == 0 || code == kUTurn || receivingLink(st, l, code) != 0)
+          continue;
+        refuse(st, {FreeLine("ERROR: NO RECEIVING LINK FOR A LANE MOVEMENT").str(),
+                    FreeLine("       LINK=")
+                        .integer(l)
+                        .text("  LANE=")
+                        .integer(lane)
+                        .text("  MOVEMENT=")
+                        .integer(code)
+                        .str(),
+                    FreeLine("       CHECK TYPE 4, 5 & 18 data").str()});
       }
-      const int x = st.LEGRCV(node, leg, s > kUTurn ? s - kUTurn : s);
-      const int e1 = x != 0 ? st.IGOOUT(node, x, 1) : 0;
-      const int e2 = x != 0 ? st.IGOOUT(node, x, 2) : 0;
-      if (e1 == 0)
-        st.MOVTBL(l, s) = 0;
-      else if (s < kUTurn)
-        st.MOVTBL(l, s) = e2 != 0 ? e2 : e1;
-      else
-        st.MOVTBL(l, s) = e2 != 0 ? e1 : 0;
-    }
   }
 }
 

@@ -9,6 +9,11 @@ struct EngineState;
 void LNKORD(EngineState &st);
 // Receiving link of every movement.
 void MOVTAB(EngineState &st);
+// The receiving link of movement s (1..15) of `link`, as MOVTAB stores it; 0 when none.
+int receivingLink(const EngineState &st, int link, int s);
+// At the end card: every movement code of a lane (type 18) of a link into an internal node has a
+// receiving link; otherwise the deck is refused naming the link, lane and movement.
+void checkLaneMovements(EngineState &st);
 // Free speed at the start of every link.
 void FREEV(EngineState &st);
 

@@ -231,6 +231,25 @@ void secondStages(EngineState &st, int link, int n, int g) {
   }
 }
 
+// Every two-stage turn of a movement the link has goes on from its waiting leg; without a second
+// movement the turn would wait there for nothing.
+void checkSecondStages(EngineState &st, int link) {
+  for (int j = 1; j <= 15; ++j) {
+    const int m = baseMove(j);
+    if (m > 3 || st.TWOSTG(link, m) == 0 || st.MOVTBL(link, j) == 0 || st.TSMOV(link, j) != 0)
+      continue;
+    refuse(st, {freeLine("ERROR: TWO-STAGE LEFT TURN HAS NO SECOND MOVEMENT"),
+                FreeLine("       LINK=")
+                    .integer(link)
+                    .text("  MOVEMENT=")
+                    .integer(j)
+                    .text("  WAITING LINK=")
+                    .integer(st.TWOSTG(link, m))
+                    .str(),
+                freeLine("       CHECK TYPE 5, 16 & 53 data")});
+  }
+}
+
 } // namespace
 
 float rowLaneWidth(const EngineState &st, int link, int lane) {
@@ -348,6 +367,7 @@ void STAGE2(EngineState &st, int link) {
   if (wanted)
     leftTurns(st, link, n, g);
   secondStages(st, link, n, g);
+  checkSecondStages(st, link);
 }
 
 } // namespace drovik

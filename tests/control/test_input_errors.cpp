@@ -64,6 +64,17 @@ INSTANTIATE_TEST_SUITE_P(
                    " ERROR: Only metric units can be used",
                    "        Modify Type 1 data and use metric units"},
                   {" "}},
+        // No run would read the deck: refused before the first, with an empty report.
+        ErrorCase{"NoRuns",
+                  "   1    2    0    0\n  99\n",
+                  {"  metric unit is used", "  input file will not be printed out",
+                   " ERROR: SIMULATION RUNS < 1", " REVISE TYPE 1 data"},
+                  {}},
+        ErrorCase{"NegativeRuns",
+                  "   1    2    0   -1\n  99\n",
+                  {"  metric unit is used", "  input file will not be printed out",
+                   " ERROR: SIMULATION RUNS < 1", " REVISE TYPE 1 data"},
+                  {}},
         ErrorCase{"MoreThan30Runs",
                   "   1    2    0   31\n  99\n",
                   {"  metric unit is used", "  input file will not be printed out",
@@ -145,14 +156,6 @@ INSTANTIATE_TEST_SUITE_P(
                   {" ", "   1    2    1    1    0    0    0    0    0    0",
                    "   2   60   14    0    0    0    0    0    0    0"}}),
     [](const ::testing::TestParamInfo<ErrorCase> &info) { return std::string(info.param.name); });
-
-// A deck that asks for no run writes the first card's lines and nothing else.
-TEST(RunCount, ZeroRunsEndNormallyWithAnEmptyReport) {
-  auto run = runDeck("   1    2    0    0\n  99\n");
-  EXPECT_EQ(run.status, 0);
-  EXPECT_EQ(run.console, (Lines{"  metric unit is used", "  input file will not be printed out"}));
-  EXPECT_TRUE(run.report.empty());
-}
 
 } // namespace
 } // namespace drovik

@@ -189,6 +189,29 @@ INSTANTIATE_TEST_SUITE_P(
                    fl("       BUS LINE at fault is", {1}), fl("       CHECK DATA TYPE 8")}}),
     caseName);
 
+// A lane movement that leads nowhere: refused at the end card, before any vehicle is sent to
+// receiving link 0.
+Lines noReceivingLink(int link, int lane, int movement) {
+  return {fl("ERROR: NO RECEIVING LINK FOR A LANE MOVEMENT"),
+          fl("       LINK=", {link}) + "  LANE=" + fl("", {lane}).substr(1) +
+              "  MOVEMENT=" + fl("", {movement}).substr(1),
+          fl("       CHECK TYPE 4, 5 & 18 data")};
+}
+
+INSTANTIATE_TEST_SUITE_P(LaneMovements, CardError,
+                         ::testing::Values(
+                             // Two legs to node 51: the left turn's leg has no link leaving on it.
+                             ErrorCase{"ReceivingNodeRepeated",
+                                       {replace({5, 1}, {5, 1, 51, 51, 0, 52, 0, 53})},
+                                       noReceivingLink(1, 3, 2)},
+                             ErrorCase{"MovementWithoutReceivingNode",
+                                       {replace({18, 2, 2}, {18, 2, 2, 4, 1})},
+                                       noReceivingLink(2, 2, 1)},
+                             ErrorCase{"MotorcycleLaneMovementWithoutReceivingNode",
+                                       {replace({18, 1, 7}, {18, 1, 7, 2, 4, 6, 7})},
+                                       noReceivingLink(1, 7, 7)}),
+                         caseName);
+
 INSTANTIATE_TEST_SUITE_P(
     LinkCards, CardError,
     ::testing::Values(
@@ -232,9 +255,9 @@ INSTANTIATE_TEST_SUITE_P(
                   {fl("RIGHT-Side Bay should be at least 20 m longer"),
                    fl("than divided right-side turning lane"),
                    fl("Revise Type 17 data for link=", {2})}},
-        ErrorCase{"LinkLongerThan30487m",
-                  {replace({17, 5}, {17, 5, 30488})},
-                  {fl("ERROR: Length > 30487 m,Link=", {5}),
+        ErrorCase{"LinkLongerThan30457m",
+                  {replace({17, 5}, {17, 5, 30458})},
+                  {fl("ERROR: Length > 30457 m,Link=", {5}),
                    fl("       Shorten link length(Type 17 data)")}},
         ErrorCase{"LinkLengthZero",
                   {replace({17, 5}, {17, 5, 0})},

@@ -183,14 +183,14 @@ TEST_F(SampleDeck, ConversionEdges) {
   auto r = read({{Edit::replace, {17, 1}, card({17, 1, 700, 0, 699})},
                  {Edit::replace, {17, 2}, card({17, 2, 250, 30, 0, 10})},
                  {Edit::replace, {23, 3}, card({23, 3, 59, 40, 38})},
-                 {Edit::replace, {17, 5}, card({17, 5, 30487})}});
+                 {Edit::replace, {17, 5}, card({17, 5, 30457})}});
   ASSERT_EQ(r.status, 0) << testing::text(r.console);
   EngineState &s = st();
   EXPECT_EQ(pack::linkLength(s.LGEO2(1)), 2295);    // 700 m truncated
   EXPECT_EQ(pack::leftBayLength(s.LGEO3(1)), 2293); // 699 m = 2292.7 ft rounded
   EXPECT_EQ(s.LGEO1(2), 980033);                    // 30 m bay, 10 m pocket
   EXPECT_EQ(s.LANWID(3), 1931312);                  // 5.9 m; parking 4.0 m and 3.8 m
-  EXPECT_EQ(pack::linkLength(s.LGEO2(5)), 99997);
+  EXPECT_EQ(pack::linkLength(s.LGEO2(5)), 99898);   // the longest link a vehicle record fits
 
   // A left bay of 700 m on a 700 m link is 2296 ft rounded: kept to the link's 2295 ft.
   r = read({{Edit::replace, {17, 1}, card({17, 1, 700, 0, 700})}});

@@ -48,9 +48,23 @@ std::string deckOf(const std::vector<LinkSpec> &links, const std::vector<SignalS
     deck.push_back(card({15, l.id, l.down < 50 ? 1 : 0, 2, 0, l.kmh}));
   for (const LinkSpec &l : links)
     deck.push_back(card({17, l.id, 200}));
+  // Lane 1 through and right, lane 2 left and through: those of them the link has where it
+  // meets a junction (a lane movement must lead somewhere), the lane's other movement if none.
   for (const LinkSpec &l : links) {
-    deck.push_back(card({18, l.id, 1, 4, 6}));
-    deck.push_back(card({18, l.id, 2, 2, 4}));
+    const bool exit = l.down >= 50;
+    std::vector<int> lane1, lane2;
+    if (exit || l.through != 0)
+      lane1.push_back(4), lane2.push_back(4);
+    if (exit || l.right != 0)
+      lane1.push_back(6);
+    if (exit || l.left != 0)
+      lane2.insert(lane2.begin(), 2);
+    for (auto [lane, codes] : {std::pair{1, lane1.empty() ? lane2 : lane1},
+                               std::pair{2, lane2.empty() ? lane1 : lane2}}) {
+      std::vector<int> fields = {18, l.id, lane};
+      fields.insert(fields.end(), codes.begin(), codes.end());
+      deck.push_back(card(fields));
+    }
   }
   for (const LinkSpec &l : links)
     deck.push_back(card({23, l.id, 35}));
@@ -113,6 +127,7 @@ protected:
     std::istringstream in(deck);
     s.deck = loadDeck(in);
     s.ICASE = 1;
+    readFirstCard(s);
     INITRN(s);
     READIN(s);
     LNKORD(s);

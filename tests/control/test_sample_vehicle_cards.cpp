@@ -18,6 +18,7 @@ protected:
     std::ifstream in(SAMPLE_DECK);
     st_->deck = loadDeck(in);
     st_->ICASE = 1;
+    readFirstCard(*st_);
     INITRN(*st_);
     READIN(*st_);
   }

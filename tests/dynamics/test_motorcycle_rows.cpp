@@ -1,5 +1,6 @@
 // Motorcycle rows: the row rule, the front row of a lane, the leader a motorcycle follows past
 // its row, moving up into a row gap, the motorcycle-box lanes and the two-stage left turns.
+#include "control/messages.h"
 #include "control/packing.h"
 #include "dynamics/dynamics_fixture.h"
 #include "dynamics/motorcycle_rows.h"
@@ -380,12 +381,27 @@ TEST_F(TwoStageTest, OppositionIsKeptForTheLaterLeftMovements) {
   s.PHMOV(1, 1, 1, 1, 1) = pack::packDigits(1, 4, 0, 0);
   s.PHMOV(1, 1, 1, 3, 1) = pack::packDigits(8, 0, 0, 0);
   s.LEGRCV(1, 1, 5) = 0;
+  s.LEGRCV(1, 4, 6) = 5; // from the waiting leg a right turn goes on to leg 5
   STAGE2(s, kL);
   EXPECT_EQ(s.JUMGUN(kL), 1);
   // Movement 1 waits on the leg of movement 6 (none of 5), movement 2 too though it never
   // had green: the opposition found for movement 1 stands.
   EXPECT_EQ(s.TWOSTG(kL, 1), 14);
   EXPECT_EQ(s.TWOSTG(kL, 2), 14);
+}
+
+// A left turn that waits on a leg from which no movement reaches its destination would wait
+// there for nothing: refused at the set-up, naming the link, the movement and the waiting link.
+TEST_F(TwoStageTest, TurnWithoutSecondMovementIsRefused) {
+  EngineState &s = st();
+  s.PHMOV(1, 1, 1, 3, 1) = pack::packDigits(4, 6, 0, 0);
+  s.LEGRCV(1, 4, 4) = 0; // from the waiting leg nothing goes on to leg 2
+  EXPECT_THROW(STAGE2(s, kL), EngineStop);
+  EXPECT_EQ(consoleLines(),
+            (std::vector<std::string>{
+                " ERROR: TWO-STAGE LEFT TURN HAS NO SECOND MOVEMENT",
+                "        LINK=           1  MOVEMENT=           2  WAITING LINK=          14",
+                "        CHECK TYPE 5, 16 & 53 data"}));
 }
 
 TEST_F(TwoStageTest, NotSetUpWithoutTheOptionOrASignal) {

@@ -23,9 +23,14 @@ std::string oneApproachDeck(int flow) {
   Lines deck = {card({1, 2, 0, 1, 1}),      card({2, 300, 300}),        card({3, 0, 1234, 5432}),
                 card({4, 1, 50, 51, 0, 1}), card({4, 2, 51, 50, 0, 1}), card({4, 3, 52, 1, 0, 1}),
                 card({4, 4, 1, 52, 0, 1}),  card({5, 3, 0, 0, 0, 52})};
-  for (int l : {1, 2, 3, 4})
-    deck.insert(deck.end(), {card({15, l, l == 3 ? 1 : 0, 2, 0, 50}), card({17, l, 600}),
-                             card({18, l, 1, 4}), card({18, l, 2, 4}), card({23, l, 35})});
+  // The spur's lanes into node 1 lead nowhere (its through movement turns back to 52): it has no
+  // lane movements.
+  for (int l : {1, 2, 3, 4}) {
+    deck.insert(deck.end(),
+                {card({15, l, l == 3 ? 1 : 0, 2, 0, 50}), card({17, l, 600}), card({23, l, 35})});
+    if (l != 3)
+      deck.insert(deck.end(), {card({18, l, 1, 4}), card({18, l, 2, 4})});
+  }
   deck.insert(deck.end(),
               {card({50, 1, 5, 3600}), card({51, 1, 1, 2, 1, 0}), card({52, 1, 1, 1, 300, 30, 20}),
                card({52, 1, 1, 2, 250, 30, 20}), card({53, 1, 1, 1, 3, 2, 4, 6})});

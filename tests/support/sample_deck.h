@@ -75,7 +75,8 @@ inline Lines edited(Lines deck, const std::vector<Edit> &edits) {
   return deck;
 }
 
-// Reads decks the way run 1 does (INITRN, then READIN) on one state, kept for its tables.
+// Reads decks the way run 1 does (the first card, INITRN, then READIN) on one state, kept for its
+// tables.
 class DeckReader {
 public:
   DeckReader() : st_(makeEngineState(console_, report_)) {}
@@ -94,6 +95,7 @@ public:
     INITRN(*st_);
     Result r;
     try {
+      readFirstCard(*st_);
       READIN(*st_);
     } catch (const EngineStop &stop) {
       r.status = stop.status;
