@@ -1,6 +1,8 @@
 #include "analysis/sim_run.h"
 
+#include <algorithm>
 #include <fstream>
+#include <initializer_list>
 #include <iterator>
 #include <system_error>
 
@@ -12,13 +14,26 @@ std::string readWhole(const std::filesystem::path &file) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-void append(std::vector<std::string> &to, const std::vector<std::string> &lines) {
-  to.insert(to.end(), lines.begin(), lines.end());
+bool startsWithAny(std::string_view line, std::initializer_list<std::string_view> starts) {
+  for (std::string_view start : starts)
+    if (line.starts_with(start))
+      return true;
+  return false;
 }
 
-// The last lines an engine that stopped wrote, for a stop message that does not begin "ERROR".
-std::vector<std::string> lastLines(const std::string &console) {
-  constexpr std::size_t kStopMessageLines = 6;
+// A console line the engine writes on its way: the notes on the first card, the start of a run
+// and the simulation time.
+bool progressLine(std::string_view line) {
+  const std::size_t first = line.find_first_not_of(' ');
+  return first != std::string_view::npos &&
+         startsWithAny(line.substr(first),
+                       {"metric unit is used", "British unit is used", "original input file",
+                        "input file will not", "****CASE=", "Simulation Time="});
+}
+
+// The engine's stop message: the console lines after its last progress line, whatever their
+// first word (some stop texts name their cause without the word ERROR).
+std::vector<std::string> stopMessage(const std::string &console) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < console.size()) {
@@ -28,13 +43,19 @@ std::vector<std::string> lastLines(const std::string &console) {
     std::string line = console.substr(start, end - start);
     if (!line.empty() && line.back() == '\r')
       line.pop_back();
-    if (line.find_first_not_of(' ') != std::string::npos)
+    if (progressLine(line))
+      lines.clear();
+    else if (line.find_first_not_of(' ') != std::string::npos)
       lines.push_back(line);
     start = end + 1;
   }
-  if (lines.size() > kStopMessageLines)
-    lines.erase(lines.begin(), lines.end() - kStopMessageLines);
   return lines;
+}
+
+void appendNew(std::vector<std::string> &to, const std::vector<std::string> &lines) {
+  for (const std::string &line : lines)
+    if (std::find(to.begin(), to.end(), line) == to.end())
+      to.push_back(line);
 }
 
 } // namespace
@@ -69,10 +90,13 @@ SimulationOutcome runSimulation(const std::filesystem::path &dataFolder, SimCase
     outcome.results.analysedRow = {};
   outcome.message = resultMessage(outcome.results);
   if (outcome.results.noData) {
-    append(outcome.engineErrors, engineErrorLines(run.console));
-    append(outcome.engineErrors, engineErrorLines(text));
-    if (outcome.engineErrors.empty() && run.exitStatus != 0)
-      outcome.engineErrors = lastLines(run.console);
+    // Errors the engine wrote and went on with, then its stop message, then the report's.
+    const std::vector<std::string> stop = stopMessage(run.console);
+    for (const std::string &line : engineErrorLines(run.console))
+      if (std::find(stop.begin(), stop.end(), line) == stop.end())
+        outcome.engineErrors.push_back(line);
+    outcome.engineErrors.insert(outcome.engineErrors.end(), stop.begin(), stop.end());
+    appendNew(outcome.engineErrors, engineErrorLines(text));
   }
   return outcome;
 }

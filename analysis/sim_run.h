@@ -29,9 +29,11 @@ using EngineRunner = std::function<EngineRun(const std::filesystem::path &progra
 struct SimulationOutcome {
   enum class Status { InputNotWritten, EngineNotStarted, EngineEnded };
   Status status = Status::EngineEnded;
-  std::string message;                   // the one box the window shows
-  SimResults results;                    // what the report gave; empty unless the engine ran
-  std::vector<std::string> engineErrors; // shown under the message when there are no results
+  std::string message; // the one box the window shows
+  SimResults results;  // what the report gave; empty unless the engine ran
+  // Shown under the message when there are no results: the engine's ERROR lines and every line
+  // of its stop message, whatever its first word.
+  std::vector<std::string> engineErrors;
 };
 
 // The old report is removed first, so a run that fails never shows earlier results as its own.

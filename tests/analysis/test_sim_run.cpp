@@ -87,7 +87,7 @@ TEST_F(Simulation, EngineThatDoesNotStartGivesNoResults) {
 }
 
 TEST_F(Simulation, EngineStoppedAtAnInputErrorShowsItsErrorLines) {
-  const std::string console = "  Metric units\n"
+  const std::string console = "  metric unit is used\n"
                               " ERROR: LANE WIdth >6 m for link=           5\n"
                               "        CHECK TYPE 23 data\n";
   const auto outcome =
@@ -99,16 +99,41 @@ TEST_F(Simulation, EngineStoppedAtAnInputErrorShowsItsErrorLines) {
                                       "        CHECK TYPE 23 data"}));
 }
 
-TEST_F(Simulation, StopMessageWithoutErrorWordShowsTheLastConsoleLines) {
-  const std::string console = "   Simulation Time=         100\n"
-                              " RIGHT-Side Bay should be at least 20 m longer\n"
-                              " than divided right-side turning lane\n"
-                              " Revise Type 17 data for link=           5\n";
+// The engine's stop texts that do not begin with ERROR: every line of the message is shown, and
+// none of the progress lines before it.
+TEST_F(Simulation, StopMessageWithoutErrorWordIsShownWhole) {
+  const std::vector<std::vector<std::string>> stops = {
+      {" NUMBER OF VEHICLES EXCEEDS 700 on LINK=           5", "     Lane=           2",
+       " SIMULATION DISCONTINUED; reduce input flow"},
+      {" NUMBER OF Simulation intervals specified by one", " or more Type 60 data > 90"},
+      {" RIGHT-Side Bay should be at least 20 m longer", " than divided right-side turning lane",
+       " Revise Type 17 data for link=           5"}};
+  for (const auto &stop : stops) {
+    SCOPED_TRACE(stop.front());
+    std::string console = "  metric unit is used\n  input file will not be printed out\n"
+                          " ****CASE=           1\n   Simulation Time=         100\n";
+    for (const std::string &line : stop)
+      console += line + "\n";
+    const auto outcome =
+        runSimulation(folder_, SimCase::Isolated, validTexts(), engine("", console, 1));
+    EXPECT_EQ(outcome.message, "無法分析結果!");
+    EXPECT_EQ(outcome.engineErrors, stop);
+  }
+}
+
+// An error the engine wrote and went on with is shown before the message it stopped with.
+TEST_F(Simulation, ErrorsBeforeTheStopComeFirst) {
+  const std::string console = "  metric unit is used\n"
+                              " ERROR:ID OF RESERVED BUS LANE > NUMBER OF full-width LANES\n"
+                              " ****CASE=           1\n   Simulation Time=         100\n"
+                              " NUMBER OF VEHICLES EXCEEDS 700 on LINK=           5\n"
+                              " SIMULATION DISCONTINUED; reduce input flow\n";
   const auto outcome =
       runSimulation(folder_, SimCase::Isolated, validTexts(), engine("", console, 1));
-  EXPECT_EQ(outcome.message, "無法分析結果!");
-  EXPECT_EQ(outcome.engineErrors.size(), 4u);
-  EXPECT_EQ(outcome.engineErrors.back(), " Revise Type 17 data for link=           5");
+  EXPECT_EQ(outcome.engineErrors,
+            (std::vector<std::string>{" ERROR:ID OF RESERVED BUS LANE > NUMBER OF full-width LANES",
+                                      " NUMBER OF VEHICLES EXCEEDS 700 on LINK=           5",
+                                      " SIMULATION DISCONTINUED; reduce input flow"}));
 }
 
 } // namespace
