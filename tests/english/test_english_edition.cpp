@@ -181,9 +181,9 @@ TEST_F(EnglishDesk, FailedRunsSayWhyAndKeepTheEarlierResults) {
        [](EnglishDesk &d) {
          d.InstallStandIn(Fixture("kombout_one_run.txt"), "ERROR 12 IN CARD 23\\n");
        },
-       "No results: the simulation program wrote no summary into kombout.txt."},
+       "No results: the simulation program left no lane results in kombout.txt."},
       {"nothing written", [](EnglishDesk &d) { d.InstallStandIn("", "", 3); },
-       "No results: the simulation program wrote no summary into kombout.txt."},
+       "No results: the simulation program left no lane results in kombout.txt."},
       {"absent", [](EnglishDesk &d) { QFile::remove(d.DataFile("komb.exe")); },
        "The simulation program " + world.MakePaths().AppDataFilePath("komb.exe") +
            " could not be started"},
@@ -228,7 +228,7 @@ TEST_F(EnglishDesk, EveryLineOfTheStopMessageIsShown) {
     SCOPED_TRACE(stop.front().toStdString());
     QByteArray console = "  metric unit is used\\n ****CASE=           1\\n"
                          "   Simulation Time=         100\\n";
-    QString shown = "No results: the simulation program wrote no summary into kombout.txt.";
+    QString shown = "No results: the simulation program left no lane results in kombout.txt.";
     for (const QByteArray &line : stop) {
       console += line + "\\n";
       shown += "\n" + QString::fromUtf8(line);
@@ -410,6 +410,7 @@ TEST(EnglishTextSet, HoldsEveryEnglishTextOfTheEdition) {
       "QARN is best viewed with 1024*768 resolution,would you want to change to the "
       "best-viewed resolution?",
       "[Simulation is done!]: Click[Simulate]-->[view output data] to read the results",
+      "Attention:KOMB runs successfully only while files save under root directory！",
   };
   for (const char *text : expected)
     EXPECT_TRUE(texts.count(QString::fromUtf8(text))) << text;
