@@ -1,6 +1,7 @@
 #include "analysis/chi_form.h"
 
 #include "analysis/capacity.h"
+#include "analysis/window_panels.h"
 
 #include "platform/dialogs.h"
 #include "platform/panel_status_bar.h"
@@ -119,13 +120,7 @@ void TChiForm::LoadTables() {
   }
 }
 
-void TChiForm::PointFilePanelAt(const QString &folder) {
-  DirectoryListBox1->setRootIndex(FolderModel->setRootPath("/"));
-  const QModelIndex index = FolderModel->index(folder);
-  DirectoryListBox1->setCurrentIndex(index);
-  DirectoryListBox1->scrollTo(index);
-  FileListBox1->setRootIndex(FileModel->setRootPath(folder));
-}
+void TChiForm::PointFilePanelAt(const QString &folder) { panel_file->PointAt(folder); }
 
 void TChiForm::FormActivate() {
   main_.SetSaveEnabled(isModified_);

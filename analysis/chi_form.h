@@ -51,6 +51,10 @@ struct InputUpdate;
 struct Recompute;
 } // namespace analysis
 
+namespace form_parts {
+class FilePanel;
+}
+
 namespace platform {
 class PanelStatusBar;
 class RadioGroup;
@@ -122,7 +126,7 @@ public:
   platform::PanelStatusBar *child_SBar;
   QLabel *lab_fast;
   QComboBox *cbo_fast = nullptr;
-  QWidget *panel_file;
+  form_parts::FilePanel *panel_file;
   QTreeView *DirectoryListBox1;
   QListView *FileListBox1;
   QComboBox *FilterComboBox1;
@@ -198,7 +202,7 @@ public:
   void cbo_fastChange();
   void BasicDataKeyDown(QLineEdit &edit, int key);
   void DateTimePickerChange();
-  void FileListBox1DblClick(const QModelIndex &index);
+  void FileListBox1DblClick(const QString &path);
   void btn_hideClick();
   void btn_openfileClick();
   void M_AutoClick();

@@ -3,6 +3,7 @@
 // description, and the automatic and manual modes.
 #include "analysis/chi_form.h"
 
+#include "analysis/window_panels.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/panel_status_bar.h"
@@ -46,7 +47,7 @@ void TChiForm::WireCommands() {
           [this] { main_.services().help.Show(platform::Help::Command::Contents); });
   connect(HIndex, &QAction::triggered, this,
           [this] { main_.services().help.Show(platform::Help::Command::Index); });
-  connect(FileListBox1, &QListView::doubleClicked, this, &TChiForm::FileListBox1DblClick);
+  connect(panel_file, &form_parts::FilePanel::FileChosen, this, &TChiForm::FileListBox1DblClick);
   connect(btn_hide, &QPushButton::clicked, this, &TChiForm::btn_hideClick);
   connect(btn_openfile, &QPushButton::clicked, this, &TChiForm::btn_openfileClick);
   for (QAction *mode : {M_Auto, M_Manual})
@@ -140,14 +141,8 @@ void TChiForm::DateTimePickerChange() {
   WriteReport();
 }
 
-// A project file opens in a new window; any other file goes to the program the desktop opens it
-// with. The extension is compared exactly: "a.rqf" is no project file.
-void TChiForm::FileListBox1DblClick(const QModelIndex &index) {
-  const QString path = FileModel->filePath(index);
-  if (QFileInfo(path).suffix() == "RQF")
-    main_.OpenProjectFile(path);
-  else
-    main_.services().openFile(path);
+void TChiForm::FileListBox1DblClick(const QString &path) {
+  form_parts::OpenChosenFile(main_, path);
 }
 
 // Hiding the project description shows the button that brings it back; the groups below move

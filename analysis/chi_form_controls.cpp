@@ -2,6 +2,7 @@
 #include "analysis/chi_form.h"
 
 #include "analysis/form_parts.h"
+#include "analysis/window_panels.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
@@ -91,34 +92,14 @@ QWidget *TChiForm::BuildLeftColumn() {
   lab_fast = Label(column, "lab_fast");
   layout->addWidget(lab_fast);
 
-  panel_file = Named(new QWidget(column), "panel_file");
-  auto *files = new QVBoxLayout(panel_file);
-  files->setContentsMargins(0, 0, 0, 0);
-  FolderModel = new QFileSystemModel(this);
-  FolderModel->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot);
-  DirectoryListBox1 = Named(new QTreeView(panel_file), "DirectoryListBox1");
-  DirectoryListBox1->setModel(FolderModel);
-  DirectoryListBox1->setHeaderHidden(true);
-  for (int column = 1; column < FolderModel->columnCount(); ++column)
-    DirectoryListBox1->hideColumn(column);
-  FileModel = new QFileSystemModel(this);
-  FileModel->setFilter(QDir::Files);
-  FileModel->setNameFilterDisables(false);
-  FileListBox1 = Named(new QListView(panel_file), "FileListBox1");
-  FileListBox1->setModel(FileModel);
-  FilterComboBox1 = Named(new QComboBox(panel_file), "FilterComboBox1");
-  files->addWidget(DirectoryListBox1);
-  files->addWidget(FileListBox1);
-  files->addWidget(FilterComboBox1);
+  auto *files = new form_parts::FilePanel(column);
+  panel_file = files;
+  DirectoryListBox1 = files->DirectoryListBox1;
+  FileListBox1 = files->FileListBox1;
+  FilterComboBox1 = files->FilterComboBox1;
+  FolderModel = files->FolderModel;
+  FileModel = files->FileModel;
   layout->addWidget(panel_file, 1);
-  // The folders load in the background; the current folder is shown once its branch is there.
-  connect(FolderModel, &QFileSystemModel::directoryLoaded, this,
-          [this] { DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex()); });
-  connect(DirectoryListBox1, &QTreeView::clicked, this,
-          [this](const QModelIndex &index) { PointFilePanelAt(FolderModel->filePath(index)); });
-  connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] {
-    FileModel->setNameFilters(FilterComboBox1->currentData().toString().split(u';'));
-  });
 
   PageControl2 = Named(new QTabWidget(column), "PageControl2");
   auto *page = Named(new QWidget(PageControl2), "TabSheet3");
@@ -181,29 +162,18 @@ QWidget *TChiForm::BuildDataArea() {
 }
 
 QWidget *TChiForm::BuildBasicData() {
-  panel_basdata = Group(this, "panel_basdata");
-  auto *grid = new QGridLayout(panel_basdata);
-  const std::pair<const char *, const char *> rows[] = {
-      {"lab_anaman", "edt_anaman"},     {"lab_compan", "edt_compan"},
-      {"lab_anatime", "edt_anatime"},   {"lab_FD", "edt_FD"},
-      {"lab_junction", "edt_junction"}, {"lab_jurisdict", "edt_jurisdict"},
-      {"lab_anayear", "edt_anayear"},   {"lab_prodescript", "edt_prodescript"}};
-  QLineEdit **edits[] = {&edt_anaman,   &edt_compan,    &edt_anatime, &edt_FD,
-                         &edt_junction, &edt_jurisdict, &edt_anayear, &edt_prodescript};
-  for (int i = 0; i < 8; ++i) {
-    const int row = i / 2;
-    const int column = (i % 2) * 2;
-    grid->addWidget(Label(panel_basdata, rows[i].first), row, column);
-    *edits[i] = Named(new QLineEdit(panel_basdata), rows[i].second);
-    grid->addWidget(*edits[i], row, column + 1);
-  }
-  grid->addWidget(Label(panel_basdata, "lab_date"), 4, 0);
-  DateTimePicker = Named(new QDateEdit(panel_basdata), "DateTimePicker");
-  DateTimePicker->setCalendarPopup(true);
-  DateTimePicker->setDisplayFormat("yyyy/M/d");
-  grid->addWidget(DateTimePicker, 4, 1);
-  btn_hide = Named(new QPushButton(panel_basdata), "btn_hide");
-  grid->addWidget(btn_hide, 4, 3, Qt::AlignRight);
+  auto *panel = new form_parts::BasicDataPanel(this);
+  panel_basdata = panel;
+  edt_anaman = panel->edt_anaman;
+  edt_compan = panel->edt_compan;
+  edt_anatime = panel->edt_anatime;
+  edt_FD = panel->edt_FD;
+  edt_junction = panel->edt_junction;
+  edt_jurisdict = panel->edt_jurisdict;
+  edt_anayear = panel->edt_anayear;
+  edt_prodescript = panel->edt_prodescript;
+  DateTimePicker = panel->DateTimePicker;
+  btn_hide = panel->btn_hide;
   return panel_basdata;
 }
 

@@ -3,6 +3,7 @@
 // shown and put back and what is recomputed; this file only applies what they say.
 #include "analysis/chi_form.h"
 
+#include "analysis/input_commits.h"
 #include "analysis/input_rules.h"
 #include "platform/dialogs.h"
 #include "platform/panel_status_bar.h"
@@ -12,8 +13,7 @@
 #include "shell/services.h"
 
 #include <QComboBox>
-#include <QFocusEvent>
-#include <QKeyEvent>
+#include <QEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
 
@@ -22,35 +22,17 @@
 using analysis::InputOutcome;
 using analysis::InputRule;
 using analysis::InputUpdate;
-using analysis::Verdict;
 
 namespace {
 
 QString Text(const std::string &text) { return QString::fromStdString(text); }
 
-platform::Sound SoundOf(analysis::Beep beep) {
-  return beep == analysis::Beep::Stop ? platform::Sound::Error : platform::Sound::Exclamation;
-}
-
 } // namespace
 
-bool TChiForm::IsEnterKey(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter; }
+bool TChiForm::IsEnterKey(int key) { return form_parts::IsEnterKey(key); }
 
 std::optional<int> TChiForm::HandlerKey(const QEvent *event) const {
-  if (event->type() == QEvent::KeyPress)
-    return static_cast<const QKeyEvent *>(event)->key();
-  // The focus taken by a box, a menu or another program is no leaving of the edit, and neither
-  // is the window closing.
-  if (event->type() != QEvent::FocusOut || !isVisible())
-    return std::nullopt;
-  switch (static_cast<const QFocusEvent *>(event)->reason()) {
-  case Qt::ActiveWindowFocusReason:
-  case Qt::PopupFocusReason:
-  case Qt::MenuBarFocusReason:
-    return std::nullopt;
-  default:
-    return Qt::Key_Return;
-  }
+  return form_parts::HandlerKey(*this, event);
 }
 
 void TChiForm::WireInputs() {
@@ -118,39 +100,20 @@ void TChiForm::UpDownClick(const InputRule &rule) {
 }
 
 void TChiForm::ApplyOutcome(QLineEdit &edit, const InputRule &rule, const InputOutcome &outcome) {
-  platform::Dialogs &dialogs = main_.services().dialogs;
-  switch (outcome.verdict) {
-  case Verdict::Ask: {
-    const platform::Answer answer =
-        dialogs.MessageBox(this, Text(outcome.question), analysis::kQuestionCaption,
-                           platform::Icon::Question, platform::Buttons::YesNo);
-    ApplyUpdate(edit, rule, answer == platform::Answer::Yes ? outcome.onYes : outcome.onNo);
-    break;
-  }
-  case Verdict::NotANumber:
-    ShowError(Text(outcome.error));
-    break;
-  default:
-    ApplyUpdate(edit, rule, outcome.update);
-    break;
-  }
+  QString error;
+  if (const std::optional<InputUpdate> update =
+          form_parts::ResolveOutcome(this, main_.services().dialogs, outcome, error))
+    ApplyUpdate(edit, rule, *update);
+  else
+    ShowError(error);
 }
 
 void TChiForm::ApplyUpdate(QLineEdit &edit, const InputRule &rule, const InputUpdate &update) {
-  platform::Dialogs &dialogs = main_.services().dialogs;
-  if (update.beep != analysis::Beep::None)
-    dialogs.Beep(SoundOf(update.beep));
-  if (!update.warning.empty())
-    dialogs.MessageBox(this, Text(update.warning), analysis::kWarningCaption,
-                       platform::Icon::Warning, platform::Buttons::Ok);
-  if (update.text)
-    edit.setText(Text(*update.text));
-  if (update.position)
-    findChild<platform::UpDown *>(rule.upDown.name)->SetPosition(*update.position);
+  platform::UpDown *upDown =
+      rule.upDown.name ? findChild<platform::UpDown *>(rule.upDown.name) : nullptr;
+  form_parts::ApplyInputUpdate(this, main_.services().dialogs, edit, upDown, update);
   if (update.q60Text)
     edt_Q60->setText(Text(*update.q60Text));
-  if (update.markChanged)
-    edit.setModified(true);
   Recompute(rule, update.recompute);
 }
 

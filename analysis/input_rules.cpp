@@ -306,11 +306,18 @@ bool outsideRecommended(const RecommendedRange &range, long long down, long long
 
 InputOutcome rejected(const InputRule &rule, Verdict verdict, Beep beep, std::string warning) {
   InputUpdate update{.beep = beep, .warning = std::move(warning), .text = rule.resetText};
+  // The up-down goes back to the position of the reset text, which need not be its first one.
   if (rule.upDown.name)
-    update.position = rule.upDown.position;
+    update.position = PositionFromText(rule.resetText, rule.upDown.scale);
   if (rule.resetClearsQ60)
     update.q60Text = "0";
   return {.verdict = verdict, .update = update};
+}
+
+std::string declinedText(const InputRule &rule, const RecommendedRange &range) {
+  if (range.declinedText)
+    return range.declinedText;
+  return TextFromPosition(range.declinedPosition, rule.upDown.scale, rule.upDown.digits);
 }
 
 InputOutcome commitPhaseCount(const InputRule &rule, std::string_view text, bool autoMode) {
@@ -355,7 +362,7 @@ InputOutcome commitChecked(const InputRule &rule, std::string_view text, bool au
   if (!range || !range->askedWhenTyped || !outsideRecommended(*range, *down, *up))
     return {.verdict = Verdict::Accepted, .update = accepted};
   InputUpdate declined = accepted;
-  declined.text = TextFromPosition(range->declinedPosition, scale, rule.upDown.digits);
+  declined.text = declinedText(rule, *range);
   declined.position = range->declinedPosition;
   return {
       .verdict = Verdict::Ask, .question = range->question, .onYes = accepted, .onNo = declined};
@@ -402,6 +409,8 @@ InputOutcome ClickUpDown(const InputRule &rule, int position, bool autoMode) {
   if (!range || !outsideRecommended(*range, position, position))
     return {.verdict = Verdict::Accepted, .update = clickUpdate(rule, position, autoMode)};
   InputUpdate declined = clickUpdate(rule, range->declinedPosition, autoMode);
+  if (rule.clickWritesEdit)
+    declined.text = declinedText(rule, *range);
   declined.position = range->declinedPosition;
   return {.verdict = Verdict::Ask,
           .question = range->question,

@@ -36,7 +36,7 @@ enum class Beep { None, Exclamation, Stop };
 struct Recompute {
   bool q60FromDailyTraffic = false; // edt_Q60 = Q60FromDailyTraffic of ADT, K and D
   bool layoutGrid = false;          // lay out the rule's grid with its fixed phase count
-  bool capacity = false;            // ComputeCapacity
+  bool capacity = false;            // the window's computation (planning window: ComputeDemandFlow)
   bool report = false;              // WriteReport
   bool status = false;              // panel 1 of the status line: kComputeRequest
   bool operator==(const Recompute &) const = default;
@@ -72,6 +72,8 @@ struct RecommendedRange {
   const char *question;
   int declinedPosition;
   bool askedWhenTyped; // also asked by the commit check, not only by the up-down
+  // The text a declined value puts back; nullptr: the declined position's text.
+  const char *declinedText = nullptr;
 };
 
 struct InputRule {

@@ -9,8 +9,17 @@ namespace platform {
 RadioGroup::RadioGroup(QWidget *parent)
     : QGroupBox(parent), buttons_(new QButtonGroup(this)), layout_(new QVBoxLayout(this)) {
   connect(buttons_, &QButtonGroup::idToggled, this, [this](int id, bool on) {
-    if (on)
-      emit ItemIndexChanged(id);
+    if (!on)
+      return;
+    toggledTo_ = id;
+    emit ItemIndexChanged(id);
+  });
+  // A button's click follows its toggle; a click on the item already chosen toggles nothing.
+  connect(buttons_, &QButtonGroup::idClicked, this, [this](int id) {
+    if (toggledTo_ != id)
+      return;
+    toggledTo_ = -1;
+    emit Clicked(id);
   });
 }
 
@@ -43,6 +52,7 @@ int RadioGroup::ItemIndex() const { return buttons_->checkedId(); }
 void RadioGroup::SetItemIndex(int index) {
   if (QAbstractButton *b = buttons_->button(index))
     b->setChecked(true);
+  toggledTo_ = -1;
 }
 
 } // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 // A captioned group of radio buttons addressed by item index, like a list of choices.
-// ItemIndexChanged is emitted whenever the selected item changes, by the user or by a program.
+// ItemIndexChanged is emitted whenever the selected item changes, by the user or by a program;
+// Clicked only when the user's click chose another item.
 
 #include <QGroupBox>
 #include <QStringList>
@@ -22,10 +23,13 @@ public:
 
 signals:
   void ItemIndexChanged(int index);
+  void Clicked(int index);
 
 private:
   QButtonGroup *buttons_;
   QVBoxLayout *layout_;
+  // The item a toggle just chose, until the click that made it arrives.
+  int toggledTo_ = -1;
 };
 
 } // namespace platform

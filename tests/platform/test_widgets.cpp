@@ -59,6 +59,21 @@ TEST(RadioGroup, SelectsByIndexAndReportsChanges) {
   EXPECT_EQ(changed.size(), 1);
 }
 
+TEST(RadioGroup, ClickedOnlyWhenTheUserChoosesAnotherItem) {
+  platform::RadioGroup group;
+  group.SetItems({"a", "b"});
+  QSignalSpy clicked(&group, &platform::RadioGroup::Clicked);
+  group.SetItemIndex(0);
+  const QList<QRadioButton *> buttons = group.findChildren<QRadioButton *>();
+  buttons[0]->click();
+  EXPECT_EQ(clicked.size(), 0) << "the chosen item clicked again, after a choice by the program";
+  buttons[1]->click();
+  ASSERT_EQ(clicked.size(), 1);
+  EXPECT_EQ(clicked[0][0].toInt(), 1);
+  buttons[1]->click();
+  EXPECT_EQ(clicked.size(), 1);
+}
+
 TEST(PanelStatusBar, KeepsTextsPerPanel) {
   platform::PanelStatusBar bar({600, 50, 50});
   bar.SetPanelText(1, "notice");
