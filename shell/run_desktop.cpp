@@ -1,6 +1,6 @@
 #include "shell/run_desktop.h"
 
-#include "analysis/chi_form1.h"
+#include "planning/chi_form2.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
@@ -28,7 +28,7 @@ int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
   platform::HelpPages help(dialogs, paths.ShareFolder() + "/help",
                            edition.texts.Get("msg.HelpMissing"),
                            edition.texts.Get("msg.HelpCaption"));
-  Services services{dialogs, help, display, paths, platform::MakeWebReportView, MakeAnalysisWindow};
+  Services services{dialogs, help, display, paths, platform::MakeWebReportView, MakeProjectWindow};
 
   TMainForm main(edition, services);
   QObject::connect(&instance, &platform::SingleInstance::ActivateRequested, &main, [&main] {

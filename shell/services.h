@@ -23,8 +23,8 @@ struct Services {
   platform::DisplayMode &display;
   platform::Paths paths;
   platform::ReportViewFactory reportViews;
-  // Creates an analysis window of a kind (0 operational, 1 planning and design) as a child of
-  // the main window; nullptr for a kind it does not know.
+  // Creates an analysis window of a kind (0 operational, 1 planning and design, 2 planning) as
+  // a child of the main window; nullptr for a kind it does not know.
   std::function<AnalysisWindow *(Frame &, int kind)> makeAnalysisWindow;
   // Opens a file that is no project with the program the desktop chooses for it.
   std::function<void(const QString &path)> openFile = platform::OpenWithDesktop;

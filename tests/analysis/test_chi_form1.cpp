@@ -99,7 +99,7 @@ TEST_F(ChiForm1Test, WindowForAProjectKeepsTheFormTitle) {
 
 TEST_F(ChiForm1Test, KindsWithoutAWindowCreateNothing) {
   world.Start();
-  world.main().AnalysisKind = 2;
+  world.main().AnalysisKind = 3;
   world.main().CreateAnalysisWindow();
   EXPECT_TRUE(world.main().ClientArea->subWindowList().isEmpty());
   world.main().FileNew();

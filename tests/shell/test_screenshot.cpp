@@ -1,7 +1,7 @@
 // The desktop program on a real display (Xvfb): the main window with an operational window open,
 // its report shown by the web view. The screenshot is kept in the build folder.
-#include "analysis/chi_form1.h"
 #include "english/edition_en.h"
+#include "planning/chi_form2.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/help.h"
@@ -51,7 +51,7 @@ TEST_P(Screenshot, MainWindowWithAnOperationalWindowIsDrawn) {
                     display,
                     platform::Paths(home.path() + "/data", home.path() + "/cache", {share}, share),
                     platform::MakeWebReportView,
-                    MakeAnalysisWindow};
+                    MakeProjectWindow};
   TMainForm main(edition, services);
   main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
   main.showMaximized();

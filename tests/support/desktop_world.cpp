@@ -1,6 +1,7 @@
 #include "desktop_world.h"
 
 #include "english/edition_en.h"
+#include "planning/chi_form2.h"
 #include "platform/report_view.h"
 
 #include <QDir>
@@ -46,7 +47,7 @@ TMainForm &DesktopWorld::Start() {
                     display,
                     MakePaths(),
                     [](QWidget *parent) { return new platform::RecordingReportView(parent); },
-                    MakeAnalysisWindow};
+                    MakeProjectWindow};
   services.openFile = [this](const QString &path) { openedFiles.push_back(path); };
   main_ = std::make_unique<TMainForm>(edition, services);
   main_->resize(1024, 768);
@@ -68,6 +69,15 @@ TChiForm1 &DesktopWorld::NewPlanningDesignWindow() {
   QMdiSubWindow *window = main_->ClientArea->subWindowList().last();
   main_->ClientArea->setActiveSubWindow(window);
   return *static_cast<TChiForm1 *>(window->widget());
+}
+
+TChiForm2 &DesktopWorld::NewPlanningWindow() {
+  main_->AnalysisKind = 2;
+  main_->OpenFromFile = false;
+  main_->CreateAnalysisWindow();
+  QMdiSubWindow *window = main_->ClientArea->subWindowList().last();
+  main_->ClientArea->setActiveSubWindow(window);
+  return *static_cast<TChiForm2 *>(window->widget());
 }
 
 TChiForm &DesktopWorld::NewWindowOf(analysis::AnalysisWindow kind) {

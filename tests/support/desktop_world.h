@@ -3,6 +3,7 @@
 // display and the report views, and its folders in a temporary home.
 
 #include "analysis/chi_form1.h"
+#include "planning/chi_form2.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/help.h"
@@ -55,6 +56,8 @@ public:
   TChiForm &NewWindow();
   // A new planning-and-design window, as the analysis-kind dialog makes it, made active.
   TChiForm1 &NewPlanningDesignWindow();
+  // A new planning window (analysis kind 2), made active.
+  TChiForm2 &NewPlanningWindow();
   // A new window of the given kind, made active.
   TChiForm &NewWindowOf(analysis::AnalysisWindow kind);
   // Closes a child window as the user does, through its frame; true when it closed.

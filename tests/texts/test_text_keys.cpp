@@ -21,9 +21,12 @@ TEST_P(TextKeys, NameControlsAndCoverWhatTheWindowsAsk) {
   TChiForm1 &planning = world.NewPlanningDesignWindow();
   EXPECT_EQ(ApplyTexts(&planning, "ChiForm", texts), QStringList());
   EXPECT_EQ(ApplyTexts(&planning, "ChiForm1", texts), QStringList());
+  TChiForm2 &lanePlanning = world.NewPlanningWindow();
+  EXPECT_EQ(ApplyTexts(&lanePlanning, "ChiForm2", texts), QStringList());
   for (const QString &key : texts.Keys())
     EXPECT_TRUE(key.startsWith("msg.") || key.startsWith("MainForm.") ||
-                key.startsWith("ChiForm.") || key.startsWith("ChiForm1."))
+                key.startsWith("ChiForm.") || key.startsWith("ChiForm1.") ||
+                key.startsWith("ChiForm2."))
         << key.toStdString() << " belongs to no window";
 
   for (TChiForm *w : {&window, static_cast<TChiForm *>(&planning)}) {
@@ -32,6 +35,9 @@ TEST_P(TextKeys, NameControlsAndCoverWhatTheWindowsAsk) {
     QTest::keyClicks(w->edt_anaman, "x");
     DesktopWorld::Close(*w);
   }
+  lanePlanning.M_AutoClick();
+  QTest::keyClicks(lanePlanning.edt_anaman, "x");
+  DesktopWorld::Close(lanePlanning);
   EXPECT_EQ(texts.MissingKeys(), QStringList());
 }
 

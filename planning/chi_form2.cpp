@@ -1,0 +1,296 @@
+#include "planning/chi_form2.h"
+
+#include "analysis/chi_form1.h"
+#include "analysis/report_file.h"
+#include "analysis/window_panels.h"
+#include "planning/planning_report.h"
+#include "platform/dialogs.h"
+#include "platform/radio_group.h"
+#include "platform/report_view.h"
+#include "shell/edition.h"
+#include "shell/main_form.h"
+#include "texts/apply_texts.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMimeData>
+#include <QTime>
+#include <QToolButton>
+
+namespace {
+
+bool ClipboardHasText() {
+  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
+  return data && data->hasText();
+}
+
+std::string Text(const QLabel *label) { return label->text().toStdString(); }
+std::string Text(const QLineEdit *edit) { return edit->text().toStdString(); }
+
+std::filesystem::path FilePath(const QString &path) {
+  return std::filesystem::path(QFile::encodeName(path).toStdString());
+}
+
+} // namespace
+
+TChiForm2::TChiForm2(TMainForm &main) : QWidget(nullptr), main_(main) {
+  setObjectName("ChiForm2");
+  BuildForm();
+  for (const QString &key : ApplyTexts(this, "ChiForm2", texts()))
+    qWarning("text %s names no control of the planning window", qPrintable(key));
+  radgro_type->SetItemIndex(0);
+  radgro_road->SetItemIndex(0);
+  cbo_los->setCurrentIndex(2);
+  FormCreate();
+  WireInputs();
+  WireCommands();
+}
+
+const TextSet &TChiForm2::texts() const { return main_.edition().texts; }
+
+QList<QLineEdit *> TChiForm2::BasicDataEdits() const { return panel_basdata->Edits(); }
+
+void TChiForm2::FormCreate() {
+  EnableFrameCommands();
+  DateTimePicker->setDate(QDate::currentDate());
+  FixReportFile();
+  LoadSfTable();
+  CreateQuickMenu();
+  AutoMode = true;
+  WriteReport();
+  ComputeDemandFlow();
+  main_.AddChild(this);
+  panel_file->PointAt(main_.AppDataFilePath(QString()));
+}
+
+void TChiForm2::EnableFrameCommands() {
+  TMainForm &m = main_;
+  for (QAction *item : {m.FileSaveItem, m.FileSaveAsItem, m.FileClose, m.FilePreview,
+                        m.FilePrintItem, m.EditMenu->menuAction(), m.WindowMenu->menuAction()}) {
+    item->setEnabled(true);
+    item->setVisible(true);
+  }
+  m.sbtn_save->setEnabled(true);
+  m.sbtn_print->setEnabled(true);
+  for (QAction *item : {m.EditCutItem, m.EditUndoItem, m.EditCopyItem})
+    item->setEnabled(false);
+  for (QToolButton *button : {m.sbtn_undo, m.sbtn_cut, m.sbtn_copy})
+    button->setEnabled(false);
+  SetPasteEnabled();
+  for (QToolButton *button : {m.sbtn_title, m.sbtn_caste, m.sbtn_arrange})
+    button->setEnabled(true);
+}
+
+void TChiForm2::SetPasteEnabled() {
+  main_.EditPasteItem->setEnabled(ClipboardHasText());
+  main_.sbtn_paste->setEnabled(ClipboardHasText());
+}
+
+void TChiForm2::ShowError(const QString &text) {
+  platform::ShowError(main_.services().dialogs, this, text, texts().Get("msg.ErrorCaption"));
+}
+
+// A missing, short or unreadable table is reported once; the window works on with zeros in the
+// cells not read, so that every look-up above zero finds no width.
+void TChiForm2::LoadSfTable() {
+  analysis::TableLoad loaded =
+      analysis::LoadTable(analysis::TableFile::Sf, FilePath(main_.SfTablePath));
+  if (!loaded.ok())
+    ShowError(QString::fromStdString(loaded.message));
+  SfTable = std::move(loaded.table);
+}
+
+void TChiForm2::FixReportFile() {
+  const QTime now = QTime::currentTime();
+  const analysis::ReportFileResult page = analysis::CreateReportFile(
+      FilePath(main_.services().paths.ReportFolder()), {now.hour(), now.minute(), now.second()});
+  ReportFile = QFile::decodeName(page.path.c_str());
+}
+
+void TChiForm2::FormActivate() {
+  TMainForm &m = main_;
+  m.FileSaveItem->setEnabled(isModified_);
+  m.sbtn_save->setEnabled(isModified_);
+  m.EditUndoItem->setEnabled(isModified_);
+  m.sbtn_undo->setEnabled(isModified_);
+  m.ShowBrowserTools(false);
+}
+
+void TChiForm2::MarkModified() {
+  isModified_ = true;
+  TMainForm &m = main_;
+  m.FileSaveItem->setEnabled(true);
+  m.sbtn_save->setEnabled(true);
+  m.EditUndoItem->setEnabled(true);
+  m.sbtn_undo->setEnabled(true);
+}
+
+void TChiForm2::SetCopyCutEnabled(bool on) {
+  TMainForm &m = main_;
+  m.EditCopyItem->setEnabled(on);
+  m.EditCutItem->setEnabled(on);
+  m.sbtn_copy->setEnabled(on);
+  m.sbtn_cut->setEnabled(on);
+}
+
+void TChiForm2::ResetMainMenus() {
+  if (main_.Children().size() > 1)
+    return;
+  main_.ResetFrameCommands();
+}
+
+// SFd from the demand texts as they stand. Texts that give no SFd (a PHF of 0, a text that is no
+// number) leave every result empty rather than show a value the inputs do not give.
+void TChiForm2::ComputeDemandFlow() {
+  const planning::DemandFlowInputs in{
+      Text(edt_aadt),           Text(edt_phf),          Text(edt_K), Text(edt_D),
+      radgro_type->ItemIndex(), cbo_los->currentIndex()};
+  const planning::DemandFactors factors = planning::ReadDemandFactors(in);
+  FactorK = factors.k.value_or(0);
+  FactorD = factors.d.value_or(0);
+  const std::optional<float> sfd = planning::DesignServiceFlow(factors);
+  if (sfd) {
+    lab_SFd->setText(QString::fromStdString(planning::FlowText(*sfd)));
+    if (AutoMode)
+      ShowLaneWidth(*sfd);
+  } else {
+    for (QLabel *result : {lab_SFd, lab_MSF, lab_widone, lab_widtwo})
+      result->clear();
+    OneWayWidth = -1;
+  }
+  if (const auto captions = planning::BandCaptions(SfTable, in.areaType, in.level))
+    for (int k = 0; k < planning::kBands; ++k)
+      BandLabels[k]->setText(QString::fromStdString((*captions)[k]));
+  WriteReport();
+}
+
+void TChiForm2::ShowLaneWidth(float sfd) {
+  OneWayWidth = LookUpLaneWidth(sfd);
+  planning::LaneWidth width;
+  width.width = OneWayWidth;
+  const planning::LaneWidthTexts shown = planning::LaneWidthTextsOf(width);
+  lab_widone->setText(QString::fromStdString(shown.oneWay));
+  lab_widtwo->setText(QString::fromStdString(shown.twoWay));
+}
+
+float TChiForm2::LookUpLaneWidth(float sfd) {
+  const planning::LaneWidth width =
+      planning::LookUpLaneWidth(SfTable, sfd, radgro_type->ItemIndex(), cbo_los->currentIndex());
+  lab_MSF->setText(QString::fromStdString(planning::LaneWidthTextsOf(width).maxServiceFlow));
+  return width.width;
+}
+
+planning::PlanningReportValues TChiForm2::ReportValues() const {
+  planning::PlanningReportValues v;
+  v.LogoPath = main_.LogoPath.toStdString();
+  v.SmallLogoPath = main_.SmallLogoPath.toStdString();
+  analysis::BasicData &b = v.basicData;
+  b.panel_title = Text(panel_title);
+  b.edt_anaman = Text(edt_anaman);
+  b.edt_junction = Text(edt_junction);
+  b.edt_compan = Text(edt_compan);
+  b.edt_FD = Text(edt_FD);
+  b.edt_jurisdict = Text(edt_jurisdict);
+  b.DateTimePicker = QLocale().toString(DateTimePicker->date(), QLocale::ShortFormat).toStdString();
+  b.edt_anatime = Text(edt_anatime);
+  b.edt_anayear = Text(edt_anayear);
+  b.edt_prodescript = Text(edt_prodescript);
+  v.edt_aadt = Text(edt_aadt);
+  v.edt_phf = Text(edt_phf);
+  v.edt_K = Text(edt_K);
+  v.edt_D = Text(edt_D);
+  v.cbo_los = cbo_los->currentText().toStdString();
+  v.lab_MSF = Text(lab_MSF);
+  v.radgro_type = radgro_type->ItemIndex();
+  const auto itemText = [](const platform::RadioGroup *group) {
+    const int item = group->ItemIndex();
+    const QStringList items = group->Items();
+    return item >= 0 && item < items.size() ? items[item].toStdString() : std::string();
+  };
+  v.areaTypeText = itemText(radgro_type);
+  v.roadTypeText = itemText(radgro_road);
+  v.lab_widone = Text(lab_widone);
+  v.lab_widtwo = Text(lab_widtwo);
+  v.lab_SFd = Text(lab_SFd);
+  return v;
+}
+
+// A page that cannot be written is reported in the error box naming the file, and the view says
+// so instead of showing an older page as if it were current.
+void TChiForm2::WriteReport() {
+  const std::string page = planning::PlanningReportPage(ReportValues());
+  const analysis::ReportFileResult written = analysis::WriteReportFile(FilePath(ReportFile), page);
+  if (!written.ok()) {
+    const QString error = QString::fromStdString(written.error);
+    CppWeb->ShowMessage(error);
+    ShowError(error);
+    return;
+  }
+  CppWeb->Navigate(ReportFile);
+}
+
+bool TChiForm2::SaveProject(const QString &) {
+  // The project record comes with the shared record codec.
+  return false;
+}
+
+bool TChiForm2::HasUnsavedChanges() const {
+  if (isModified_ || TypeChanged || RoadChanged || LosChanged)
+    return true;
+  for (QLineEdit *edit : BasicDataEdits())
+    if (edit->isModified())
+      return true;
+  for (QLineEdit *edit : {edt_aadt, edt_phf, edt_K, edt_D})
+    if (edit->isModified())
+      return true;
+  return false;
+}
+
+void TChiForm2::ClearChanges() {
+  for (QLineEdit *edit : BasicDataEdits())
+    edit->setModified(false);
+  for (QLineEdit *edit : {edt_aadt, edt_phf, edt_K, edt_D})
+    edit->setModified(false);
+  TypeChanged = RoadChanged = LosChanged = false;
+}
+
+void TChiForm2::closeEvent(QCloseEvent *event) {
+  if (HasUnsavedChanges()) {
+    platform::Dialogs &dialogs = main_.services().dialogs;
+    dialogs.Beep(platform::Sound::Exclamation);
+    const QString prompt =
+        texts().Get("msg.SavePromptBefore") + PromptName + texts().Get("msg.SavePromptAfter");
+    const platform::Answer answer =
+        dialogs.MessageBox(this, prompt, texts().Get("msg.SavePromptCaption"), platform::Icon::None,
+                           platform::Buttons::YesNoCancel);
+    if (answer == platform::Answer::Cancel) {
+      event->ignore();
+      return;
+    }
+    if (answer == platform::Answer::Yes) {
+      main_.FileSave(*this);
+      if (isModified_) {
+        event->ignore();
+        return;
+      }
+    }
+  }
+  --main_.ClosingChildren;
+  ResetMainMenus();
+  event->accept();
+}
+
+AnalysisWindow *MakeProjectWindow(TMainForm &main, int kind) {
+  if (kind == 2)
+    return new TChiForm2(main);
+  return MakeAnalysisWindow(main, kind);
+}

@@ -1,0 +1,293 @@
+// The controls of the planning window as its form lays them out.
+#include "planning/chi_form2.h"
+
+#include "analysis/form_parts.h"
+#include "analysis/window_panels.h"
+#include "platform/panel_status_bar.h"
+#include "platform/radio_group.h"
+#include "platform/report_view.h"
+#include "platform/up_down.h"
+#include "shell/edition.h"
+#include "shell/main_form.h"
+
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSplitter>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using form_parts::Edit;
+using form_parts::Label;
+using form_parts::UpDown;
+
+namespace {
+
+template <typename T> T *Named(T *object, const QString &name) {
+  object->setObjectName(name);
+  return object;
+}
+
+QGroupBox *Group(QWidget *parent, const QString &name) {
+  return Named(new QGroupBox(parent), name);
+}
+
+// An edit with its up-down to its right, as one cell of a grid.
+QWidget *WithUpDown(QLineEdit *edit, platform::UpDown *upDown) {
+  auto *cell = new QWidget(edit->parentWidget());
+  auto *row = new QHBoxLayout(cell);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  edit->setParent(cell);
+  upDown->setParent(cell);
+  row->addWidget(edit);
+  row->addWidget(upDown);
+  row->addStretch();
+  return cell;
+}
+
+// A result label: framed, so that an empty result still shows its place.
+QLabel *ResultLabel(QWidget *parent, const QString &name) {
+  QLabel *label = Label(parent, name);
+  label->setText("0");
+  label->setFrameShape(QFrame::StyledPanel);
+  label->setMinimumWidth(90);
+  return label;
+}
+
+} // namespace
+
+void TChiForm2::BuildForm() {
+  auto *layout = new QVBoxLayout(this);
+  layout->setContentsMargins(0, 0, 0, 0);
+  layout->setSpacing(0);
+  split_main = Named(new QSplitter(Qt::Vertical, this), "split_main");
+  layout->addWidget(split_main, 1);
+
+  sbox_main = Named(new QScrollArea(split_main), "sbox_main");
+  sbox_main->setWidgetResizable(true);
+  auto *inputs = new QWidget(sbox_main);
+  auto *columns = new QHBoxLayout(inputs);
+  columns->addWidget(BuildLeftColumn());
+  columns->addWidget(BuildDataArea(), 1);
+  sbox_main->setWidget(inputs);
+
+  CppWeb = main_.services().reportViews(split_main);
+  CppWeb->setObjectName("CppWeb");
+  split_main->addWidget(sbox_main);
+  split_main->addWidget(CppWeb);
+  split_main->setSizes({3000, 2000});
+
+  child_SBar = Named(new platform::PanelStatusBar({600, 0}, this), "child_SBar");
+  child_SBar->SetPanelAlignment(1, Qt::AlignRight);
+  layout->addWidget(child_SBar);
+  BuildMenus();
+}
+
+QWidget *TChiForm2::BuildLeftColumn() {
+  auto *column = new QWidget(this);
+  auto *layout = new QVBoxLayout(column);
+  layout->setContentsMargins(0, 0, 0, 0);
+  panel_file = new form_parts::FilePanel(column);
+  layout->addWidget(panel_file, 1);
+  lab_fast = Label(column, "lab_fast");
+  layout->addWidget(lab_fast);
+  page_los = Named(new QTabWidget(column), "page_los");
+  page_los->addTab(BuildLaneWidthPage(), QString());
+  layout->addWidget(page_los);
+  column->setFixedWidth(260);
+  return column;
+}
+
+// The lane widths 2.0 to 6.5 m beside the bands of the service flow that call for them.
+QWidget *TChiForm2::BuildLaneWidthPage() {
+  auto *page = Named(new QWidget(page_los), "TabSheet1");
+  auto *pageLayout = new QVBoxLayout(page);
+  gbox_sf = Group(page, "gbox_sf");
+  auto *table = new QGridLayout(gbox_sf);
+  table->addWidget(Label(gbox_sf, "lab_widthHeading"), 0, 0);
+  table->addWidget(Label(gbox_sf, "lab_sfHeading"), 0, 1);
+  for (int k = 0; k < planning::kBands; ++k) {
+    QLabel *width = Label(gbox_sf, QString("lab_width%1").arg(k));
+    width->setText(QString::number(2.0 + 0.5 * k, 'f', 1));
+    table->addWidget(width, k + 1, 0);
+  }
+  pageLayout->addWidget(gbox_sf);
+  return page;
+}
+
+QWidget *TChiForm2::BuildDataArea() {
+  sbox_data = Named(new QScrollArea(this), "sbox_data");
+  sbox_data->setWidgetResizable(true);
+  auto *area = new QWidget(sbox_data);
+  auto *stack = new QGridLayout(area);
+  panel_title = Named(new QLabel(area), "panel_title");
+  panel_title->setAlignment(Qt::AlignCenter);
+  QFont big = panel_title->font();
+  big.setPointSize(big.pointSize() + 6);
+  big.setBold(true);
+  panel_title->setFont(big);
+  stack->addWidget(panel_title, 0, 0, 1, 2);
+  panel_basdata = new form_parts::BasicDataPanel(area);
+  edt_anaman = panel_basdata->edt_anaman;
+  edt_compan = panel_basdata->edt_compan;
+  edt_anatime = panel_basdata->edt_anatime;
+  edt_FD = panel_basdata->edt_FD;
+  edt_junction = panel_basdata->edt_junction;
+  edt_jurisdict = panel_basdata->edt_jurisdict;
+  edt_anayear = panel_basdata->edt_anayear;
+  edt_prodescript = panel_basdata->edt_prodescript;
+  DateTimePicker = panel_basdata->DateTimePicker;
+  btn_hide = panel_basdata->btn_hide;
+  stack->addWidget(panel_basdata, 1, 0, 1, 2);
+  btn_openfile = Named(new QPushButton(area), "btn_openfile");
+  btn_openfile->hide();
+  stack->addWidget(btn_openfile, 2, 0, Qt::AlignLeft);
+
+  auto *left = new QVBoxLayout;
+  left->addWidget(BuildGeometry());
+  left->addWidget(BuildLevel());
+  left->addStretch();
+  stack->addLayout(left, 3, 0);
+  stack->addWidget(BuildFlow(), 3, 1, Qt::AlignTop);
+  btn_com = Named(new QPushButton(area), "btn_com");
+  btn_com->setEnabled(false);
+  stack->addWidget(btn_com, 4, 1, Qt::AlignLeft);
+  stack->addWidget(BuildResult(), 5, 0, 1, 2);
+  stack->setRowStretch(6, 1);
+  stack->setColumnStretch(2, 1);
+  sbox_data->setWidget(area);
+  return sbox_data;
+}
+
+QWidget *TChiForm2::BuildGeometry() {
+  gbox_geo = Group(this, "gbox_geo");
+  auto *row = new QHBoxLayout(gbox_geo);
+  radgro_type = Named(new platform::RadioGroup(gbox_geo), "radgro_type");
+  radgro_road = Named(new platform::RadioGroup(gbox_geo), "radgro_road");
+  row->addWidget(radgro_type);
+  row->addWidget(radgro_road);
+  return gbox_geo;
+}
+
+QWidget *TChiForm2::BuildLevel() {
+  gbox_los = Group(this, "gbox_los");
+  auto *row = new QHBoxLayout(gbox_los);
+  cbo_los = Named(new QComboBox(gbox_los), "cbo_los");
+  row->addWidget(Label(gbox_los, "lab_losCaption"));
+  row->addWidget(cbo_los);
+  row->addWidget(Label(gbox_los, "lab_losUnit"));
+  row->addStretch();
+  return gbox_los;
+}
+
+QWidget *TChiForm2::BuildFlow() {
+  gbox_flow = Group(this, "gbox_flow");
+  auto *grid = new QGridLayout(gbox_flow);
+  edt_aadt = Edit(gbox_flow, "edt_aadt", "0", 6);
+  edt_phf = Edit(gbox_flow, "edt_phf", "0.90", 4);
+  edt_K = Edit(gbox_flow, "edt_K", "0.10", 4);
+  edt_D = Edit(gbox_flow, "edt_D", "0.55", 4);
+  UD_phf = UpDown(gbox_flow, "UD_phf", 25, 100, 90);
+  UD_K = UpDown(gbox_flow, "UD_K", 1, 50, 10);
+  UD_D = UpDown(gbox_flow, "UD_D", 50, 100, 50);
+  for (QLineEdit *edit : {edt_aadt, edt_phf, edt_K, edt_D})
+    edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhPreferNumbers);
+  lab_SFd = ResultLabel(gbox_flow, "lab_SFd");
+  lab_MSF = ResultLabel(gbox_flow, "lab_MSF");
+  grid->addWidget(Label(gbox_flow, "lab_aadtCaption"), 0, 0);
+  grid->addWidget(edt_aadt, 0, 1);
+  grid->addWidget(Label(gbox_flow, "lab_aadtUnit"), 0, 2);
+  grid->addWidget(Label(gbox_flow, "lab_phfCaption"), 1, 0);
+  grid->addWidget(WithUpDown(edt_phf, UD_phf), 1, 1);
+  grid->addWidget(Label(gbox_flow, "lab_KCaption"), 2, 0);
+  grid->addWidget(WithUpDown(edt_K, UD_K), 2, 1);
+  grid->addWidget(Label(gbox_flow, "lab_DCaption"), 3, 0);
+  grid->addWidget(WithUpDown(edt_D, UD_D), 3, 1);
+  grid->addWidget(Label(gbox_flow, "lab_SFdCaption"), 4, 0);
+  grid->addWidget(lab_SFd, 4, 1);
+  grid->addWidget(Label(gbox_flow, "lab_SFdUnit"), 4, 2);
+  grid->addWidget(Label(gbox_flow, "lab_MSFCaption"), 5, 0);
+  grid->addWidget(lab_MSF, 5, 1);
+  grid->addWidget(Label(gbox_flow, "lab_MSFUnit"), 5, 2);
+  return gbox_flow;
+}
+
+QWidget *TChiForm2::BuildResult() {
+  gbox_result = Group(this, "gbox_result");
+  auto *grid = new QGridLayout(gbox_result);
+  lab_widone = ResultLabel(gbox_result, "lab_widone");
+  lab_widtwo = ResultLabel(gbox_result, "lab_widtwo");
+  grid->addWidget(Label(gbox_result, "lab_widoneCaption"), 0, 0);
+  grid->addWidget(lab_widone, 0, 1);
+  grid->addWidget(Label(gbox_result, "lab_widoneUnit"), 0, 2);
+  grid->addWidget(Label(gbox_result, "lab_widtwoCaption"), 1, 0);
+  grid->addWidget(lab_widtwo, 1, 1);
+  grid->addWidget(Label(gbox_result, "lab_widtwoUnit"), 1, 2);
+  grid->setColumnStretch(3, 1);
+  return gbox_result;
+}
+
+void TChiForm2::BuildMenus() {
+  auto menu = [this](const char *name) { return Named(new QMenu(this), name); };
+  auto item = [this](QMenu *m, const char *name, const QKeySequence &keys = {}) {
+    QAction *action = m->addAction(QString());
+    action->setParent(this);
+    action->setObjectName(name);
+    action->setShortcut(keys);
+    return action;
+  };
+  MMenu = menu("MMenu");
+  M_Manual = item(MMenu, "M_Manual");
+  M_Auto = item(MMenu, "M_Auto");
+  for (QAction *mode : {M_Manual, M_Auto})
+    mode->setCheckable(true);
+  M_Auto->setChecked(true);
+  HMenu = menu("HMenu");
+  HContent = item(HMenu, "HContent", QKeySequence("Ctrl+H"));
+  HIndex = item(HMenu, "HIndex");
+  HMenu->addSeparator();
+  HAbout = item(HMenu, "HAbout");
+}
+
+// The quick menu: the groups of the data area, and the way back to the top. The ten band labels
+// of the lane-width table come with it, with the captions of the example table row.
+void TChiForm2::CreateQuickMenu() {
+  cbo_fast = Named(new QComboBox(lab_fast->parentWidget()), "cbo_fast");
+  cbo_fast->addItem(texts().Get("msg.QuickMenuFirst"));
+  cbo_fast->addItem(gbox_geo->title());
+  cbo_fast->addItem(texts().Get("msg.QuickMenuLevel"));
+  cbo_fast->addItem(gbox_flow->title());
+  cbo_fast->addItem(gbox_result->title());
+  cbo_fast->addItem(texts().Get("msg.QuickMenuLast"));
+  cbo_fast->setCurrentIndex(cbo_fast->count() - 1);
+  cbo_fast->setFixedHeight(25);
+  cbo_fast->setStyleSheet("color: #800000; background-color: #ffff80");
+  if (auto *column = qobject_cast<QBoxLayout *>(lab_fast->parentWidget()->layout()))
+    column->insertWidget(column->indexOf(lab_fast) + 1, cbo_fast);
+  connect(cbo_fast, &QComboBox::activated, this, &TChiForm2::cbo_fastChange);
+
+  auto *table = static_cast<QGridLayout *>(gbox_sf->layout());
+  const QString first = QString(23, ' ') + "SF≦2370" + QString(13, ' ');
+  const QStringList captions = {first,           "2370＜SF≦2610", "2610＜SF≦2850", "2850＜SF≦3090",
+                                "3090＜SF≦3330", "3330＜SF≦3560", "3560＜SF≦3800", "3800＜SF≦4040",
+                                "4040＜SF≦4280", "4280＜SF≦4510"};
+  QFont bold = font();
+  bold.setBold(true);
+  bold.setPointSize(9);
+  for (int k = 0; k < planning::kBands; ++k) {
+    QLabel *band = Label(gbox_sf, QString("BandLabel%1").arg(k));
+    band->setFixedSize(137, 16);
+    band->setAlignment(Qt::AlignCenter);
+    band->setFont(bold);
+    band->setStyleSheet("color: #800000; background-color: #acff59");
+    band->setText(captions[k]);
+    table->addWidget(band, k + 1, 1);
+    BandLabels[k] = band;
+  }
+}
