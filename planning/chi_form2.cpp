@@ -238,11 +238,6 @@ void TChiForm2::WriteReport() {
   CppWeb->Navigate(ReportFile);
 }
 
-bool TChiForm2::SaveProject(const QString &) {
-  // The project record comes with the shared record codec.
-  return false;
-}
-
 bool TChiForm2::HasUnsavedChanges() const {
   if (isModified_ || TypeChanged || RoadChanged || LosChanged)
     return true;
@@ -255,7 +250,7 @@ bool TChiForm2::HasUnsavedChanges() const {
   return false;
 }
 
-void TChiForm2::ClearChanges() {
+void TChiForm2::ClearChangedFlags() {
   for (QLineEdit *edit : BasicDataEdits())
     edit->setModified(false);
   for (QLineEdit *edit : {edt_aadt, edt_phf, edt_K, edt_D})

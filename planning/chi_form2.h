@@ -12,6 +12,7 @@
 
 #include <array>
 #include <optional>
+#include <string>
 
 class QAction;
 class QComboBox;
@@ -30,6 +31,7 @@ class TextSet;
 namespace analysis {
 struct InputRule;
 struct InputUpdate;
+struct ProjectRecord;
 } // namespace analysis
 
 namespace form_parts {
@@ -60,9 +62,22 @@ public:
   QString ProjectFile() const override { return projectFile_; }
   bool IsModified() const override { return isModified_; }
   void SetModified(bool modified) override { isModified_ = modified; }
+  // Writes the kind-2 record (the focused edit committed first); false when nothing was written.
   bool SaveProject(const QString &path) override;
   void FormActivate() override;
   QList<QMenu *> MergedMenus() const override { return {MMenu, HMenu}; }
+  QString Caption() const { return windowTitle(); }
+  void SetProjectFile(const QString &path) { projectFile_ = path; }
+  // Puts a checked kind-2 record into the controls, computes once and writes the report; the
+  // window then counts as unchanged.
+  void LoadProject(const analysis::ProjectRecord &record);
+  // Save and load clear the changed state of the tracked edits and the three flags.
+  void ClearChangedFlags();
+  // The edits the frame's Edit commands act on.
+  QList<QLineEdit *> EditTargets() const;
+  platform::ReportView *Report() const { return CppWeb; }
+  // The record as the controls hold it now; every input one token.
+  analysis::ProjectRecord CollectRecord() const;
 
   void MarkModified();
   void SetCopyCutEnabled(bool on);
@@ -82,8 +97,6 @@ public:
   // Whether closing asks to save: a tracked edit typed in, or a type or level chosen, since the
   // window was opened or saved, or IsModified.
   bool HasUnsavedChanges() const;
-  // Save and load clear the changed state of the tracked edits and the three flags.
-  void ClearChanges();
 
   // Handlers.
   void InputKeyDown(QLineEdit &edit, int key);
@@ -177,6 +190,9 @@ private:
   void ApplyUpdate(QLineEdit &edit, const analysis::InputRule &rule,
                    const analysis::InputUpdate &update);
   void SetAreaFactors(int areaType, int roadType);
+  // The record (chi_form2_project.cpp).
+  std::string InputToken(const QLineEdit *edit) const;
+  void CommitFocusedEdit();
 
   TMainForm &main_;
   QString projectFile_;

@@ -1,5 +1,8 @@
 // The desktop program on a real display (Xvfb): the main window with an operational window open,
-// its report shown by the web view. The screenshot is kept in the build folder.
+// and with a planning window opened from the shipped sample record, their reports shown by the
+// web view. The operational screenshot is kept in the build folder, the planning one in a
+// temporary folder.
+#include "analysis/project_record.h"
 #include "english/edition_en.h"
 #include "planning/chi_form2.h"
 #include "platform/dialogs.h"
@@ -9,14 +12,18 @@
 #include "shell/main_form.h"
 
 #include <QDir>
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLabel>
 #include <QMdiArea>
 #include <QScreen>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <memory>
 
 namespace {
 
@@ -34,40 +41,73 @@ std::pair<double, int> ColourSpread(const QImage &image) {
   return {total ? double(most) / total : 1.0, static_cast<int>(counts.size())};
 }
 
-class Screenshot : public testing::TestWithParam<bool> {};
+// The program of an edition on the display, with a fresh home and the installed share folder.
+class Screenshot : public testing::TestWithParam<bool> {
+protected:
+  void SetUp() override {
+    ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+    const QString share = QString(SHARE_DIR) + "/" + edition.id;
+    help = std::make_unique<platform::HelpPages>(dialogs, share + "/help", "", "");
+    Services services{
+        dialogs,
+        *help,
+        display,
+        platform::Paths(home.path() + "/data", home.path() + "/cache", {share}, share),
+        platform::MakeWebReportView,
+        MakeProjectWindow};
+    main = std::make_unique<TMainForm>(edition, services);
+    main->setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    main->showMaximized();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+  }
+  void TearDown() override {
+    // The windows go before the services they use.
+    main.reset();
+  }
+
+  // Saves the screen as name in folder and checks that it shows something.
+  void ExpectDrawn(const QString &folder, const QString &name) {
+    const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
+    QDir().mkpath(folder);
+    const QString file = folder + "/" + name;
+    ASSERT_TRUE(shot.save(file));
+    std::cout << "screenshot: " << file.toStdString() << "\n";
+    const auto [mostFrequent, colours] = ColourSpread(shot);
+    EXPECT_LT(mostFrequent, 0.9) << "the screen is nearly one colour";
+    EXPECT_GT(colours, 16) << "the screen shows hardly anything";
+  }
+
+  const Edition edition = GetParam() ? MakeEnglishEdition() : MakeChineseEdition();
+  QTemporaryDir home;
+  platform::ScriptedDialogs dialogs;
+  std::unique_ptr<platform::HelpPages> help;
+  platform::ScreenDisplayMode display;
+  std::unique_ptr<TMainForm> main;
+};
 
 } // namespace
 
 TEST_P(Screenshot, MainWindowWithAnOperationalWindowIsDrawn) {
-  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
-  const Edition edition = GetParam() ? MakeEnglishEdition() : MakeChineseEdition();
-  QTemporaryDir home;
-  const QString share = QString(SHARE_DIR) + "/" + edition.id;
-  platform::ScriptedDialogs dialogs;
-  platform::HelpPages help(dialogs, share + "/help", "", "");
-  platform::ScreenDisplayMode display;
-  Services services{dialogs,
-                    help,
-                    display,
-                    platform::Paths(home.path() + "/data", home.path() + "/cache", {share}, share),
-                    platform::MakeWebReportView,
-                    MakeProjectWindow};
-  TMainForm main(edition, services);
-  main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
-  main.showMaximized();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-  main.FileNew();
+  main->FileNew();
   QTest::qWait(2000); // let the web view draw its page
   EXPECT_TRUE(dialogs.Events().empty()) << "no box at start or at creation";
+  ExpectDrawn(SCREENSHOT_DIR, edition.id + ".png");
+}
 
-  const QImage shot = QGuiApplication::primaryScreen()->grabWindow(0).toImage();
-  QDir().mkpath(SCREENSHOT_DIR);
-  const QString file = QString(SCREENSHOT_DIR) + "/" + edition.id + ".png";
-  ASSERT_TRUE(shot.save(file));
-  std::cout << "screenshot: " << file.toStdString() << "\n";
-  const auto [mostFrequent, colours] = ColourSpread(shot);
-  EXPECT_LT(mostFrequent, 0.9) << "the screen is nearly one colour";
-  EXPECT_GT(colours, 16) << "the screen shows hardly anything";
+TEST_P(Screenshot, PlanningWindowFromTheSampleRecordIsDrawn) {
+  const QString sample = main->AppDataFilePath("PlanningSample.RQF");
+  ASSERT_TRUE(QFile::exists(sample)) << "the data folder is seeded with the sample record";
+  const analysis::RecordReading reading = analysis::readProjectFile(sample.toStdString());
+  ASSERT_TRUE(reading.record);
+  auto *window = static_cast<TChiForm2 *>(MakeProjectWindow(*main, reading.record->Kind));
+  ASSERT_TRUE(window);
+  window->LoadProject(*reading.record);
+  QTest::qWait(2000);
+  EXPECT_TRUE(dialogs.Events().empty()) << "no box at start or at creation";
+  EXPECT_EQ(window->lab_widone->text(), "4");
+  QTemporaryDir shots(QDir::tempPath() + "/planning-screenshot-XXXXXX");
+  shots.setAutoRemove(false);
+  ExpectDrawn(shots.path(), edition.id + "-planning.png");
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Screenshot, testing::Values(false, true),
