@@ -1,7 +1,8 @@
 #include "analysis/window_panels.h"
 
 #include "analysis/form_parts.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -97,7 +98,7 @@ void FilePanel::PointAt(const QString &folder) {
   FileListBox1->setRootIndex(FileModel->setRootPath(folder));
 }
 
-void OpenChosenFile(TMainForm &main, const QString &path) {
+void OpenChosenFile(Frame &main, const QString &path) {
   if (QFileInfo(path).suffix() == "RQF")
     main.OpenProjectFile(path);
   else

@@ -15,7 +15,7 @@ class QListView;
 class QModelIndex;
 class QPushButton;
 class QTreeView;
-class TMainForm;
+class Frame;
 
 namespace form_parts {
 
@@ -52,6 +52,6 @@ signals:
 // A file chosen in a file panel: a project file (extension exactly ".RQF": "a.rqf" is none)
 // opens in a new window; any other file goes to the program the desktop opens it with, never
 // through a shell.
-void OpenChosenFile(TMainForm &main, const QString &path);
+void OpenChosenFile(Frame &main, const QString &path);
 
 } // namespace form_parts

@@ -8,7 +8,8 @@
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
 #include "shell/edition.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QAction>
@@ -24,7 +25,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTime>
-#include <QToolButton>
 
 namespace {
 
@@ -42,7 +42,7 @@ std::filesystem::path FilePath(const QString &path) {
 
 } // namespace
 
-TChiForm2::TChiForm2(TMainForm &main) : QWidget(nullptr), main_(main) {
+TChiForm2::TChiForm2(Frame &main) : QWidget(nullptr), main_(main) {
   setObjectName("ChiForm2");
   BuildForm();
   for (const QString &key : ApplyTexts(this, "ChiForm2", texts()))
@@ -60,7 +60,7 @@ const TextSet &TChiForm2::texts() const { return main_.edition().texts; }
 QList<QLineEdit *> TChiForm2::BasicDataEdits() const { return panel_basdata->Edits(); }
 
 void TChiForm2::FormCreate() {
-  EnableFrameCommands();
+  main_.ShowWindowCommands();
   DateTimePicker->setDate(QDate::currentDate());
   FixReportFile();
   LoadSfTable();
@@ -72,28 +72,7 @@ void TChiForm2::FormCreate() {
   panel_file->PointAt(main_.AppDataFilePath(QString()));
 }
 
-void TChiForm2::EnableFrameCommands() {
-  TMainForm &m = main_;
-  for (QAction *item : {m.FileSaveItem, m.FileSaveAsItem, m.FileClose, m.FilePreview,
-                        m.FilePrintItem, m.EditMenu->menuAction(), m.WindowMenu->menuAction()}) {
-    item->setEnabled(true);
-    item->setVisible(true);
-  }
-  m.sbtn_save->setEnabled(true);
-  m.sbtn_print->setEnabled(true);
-  for (QAction *item : {m.EditCutItem, m.EditUndoItem, m.EditCopyItem})
-    item->setEnabled(false);
-  for (QToolButton *button : {m.sbtn_undo, m.sbtn_cut, m.sbtn_copy})
-    button->setEnabled(false);
-  SetPasteEnabled();
-  for (QToolButton *button : {m.sbtn_title, m.sbtn_caste, m.sbtn_arrange})
-    button->setEnabled(true);
-}
-
-void TChiForm2::SetPasteEnabled() {
-  main_.EditPasteItem->setEnabled(ClipboardHasText());
-  main_.sbtn_paste->setEnabled(ClipboardHasText());
-}
+void TChiForm2::SetPasteEnabled() { main_.SetPasteEnabled(ClipboardHasText()); }
 
 void TChiForm2::ShowError(const QString &text) {
   platform::ShowError(main_.services().dialogs, this, text, texts().Get("msg.ErrorCaption"));
@@ -117,36 +96,18 @@ void TChiForm2::FixReportFile() {
 }
 
 void TChiForm2::FormActivate() {
-  TMainForm &m = main_;
-  m.FileSaveItem->setEnabled(isModified_);
-  m.sbtn_save->setEnabled(isModified_);
-  m.EditUndoItem->setEnabled(isModified_);
-  m.sbtn_undo->setEnabled(isModified_);
-  m.ShowBrowserTools(false);
+  main_.SetSaveEnabled(isModified_);
+  main_.SetUndoEnabled(isModified_);
+  main_.ShowBrowserTools(false);
 }
 
 void TChiForm2::MarkModified() {
   isModified_ = true;
-  TMainForm &m = main_;
-  m.FileSaveItem->setEnabled(true);
-  m.sbtn_save->setEnabled(true);
-  m.EditUndoItem->setEnabled(true);
-  m.sbtn_undo->setEnabled(true);
+  main_.SetSaveEnabled(true);
+  main_.SetUndoEnabled(true);
 }
 
-void TChiForm2::SetCopyCutEnabled(bool on) {
-  TMainForm &m = main_;
-  m.EditCopyItem->setEnabled(on);
-  m.EditCutItem->setEnabled(on);
-  m.sbtn_copy->setEnabled(on);
-  m.sbtn_cut->setEnabled(on);
-}
-
-void TChiForm2::ResetMainMenus() {
-  if (main_.Children().size() > 1)
-    return;
-  main_.ResetFrameCommands();
-}
+void TChiForm2::SetCopyCutEnabled(bool on) { main_.SetCopyCutEnabled(on); }
 
 // SFd from the demand texts as they stand. Texts that give no SFd (a PHF of 0, a text that is no
 // number) leave every result empty rather than show a value the inputs do not give.
@@ -279,12 +240,11 @@ void TChiForm2::closeEvent(QCloseEvent *event) {
       }
     }
   }
-  --main_.ClosingChildren;
-  ResetMainMenus();
+  main_.ChildClosed();
   event->accept();
 }
 
-AnalysisWindow *MakeProjectWindow(TMainForm &main, int kind) {
+AnalysisWindow *MakeProjectWindow(Frame &main, int kind) {
   if (kind == 2)
     return new TChiForm2(main);
   return MakeAnalysisWindow(main, kind);

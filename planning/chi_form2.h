@@ -25,7 +25,7 @@ class QPushButton;
 class QScrollArea;
 class QSplitter;
 class QTabWidget;
-class TMainForm;
+class Frame;
 class TextSet;
 
 namespace analysis {
@@ -53,7 +53,7 @@ struct PlanningReportValues;
 class TChiForm2 : public QWidget, public AnalysisWindow {
   Q_OBJECT
 public:
-  explicit TChiForm2(TMainForm &main);
+  explicit TChiForm2(Frame &main);
 
   // The analysis-window protocol.
   int Tag() const override { return 2; }
@@ -66,22 +66,21 @@ public:
   bool SaveProject(const QString &path) override;
   void FormActivate() override;
   QList<QMenu *> MergedMenus() const override { return {MMenu, HMenu}; }
-  QString Caption() const { return windowTitle(); }
-  void SetProjectFile(const QString &path) { projectFile_ = path; }
+  QString Caption() const override { return windowTitle(); }
+  void SetProjectFile(const QString &path) override { projectFile_ = path; }
   // Puts a checked kind-2 record into the controls, computes once and writes the report; the
   // window then counts as unchanged.
-  void LoadProject(const analysis::ProjectRecord &record);
+  void LoadProject(const analysis::ProjectRecord &record) override;
   // Save and load clear the changed state of the tracked edits and the three flags.
-  void ClearChangedFlags();
+  void ClearChangedFlags() override;
   // The edits the frame's Edit commands act on.
-  QList<QLineEdit *> EditTargets() const;
-  platform::ReportView *Report() const { return CppWeb; }
+  QList<QLineEdit *> EditTargets() const override;
+  platform::ReportView *Report() const override { return CppWeb; }
   // The record as the controls hold it now; every input one token.
   analysis::ProjectRecord CollectRecord() const;
 
   void MarkModified();
   void SetCopyCutEnabled(bool on);
-  void ResetMainMenus();
 
   // The computation: SFd from the demand inputs, the lane width in automatic mode, the band
   // captions, then the report.
@@ -174,7 +173,6 @@ private:
   void CreateQuickMenu();
 
   void FormCreate();
-  void EnableFrameCommands();
   void LoadSfTable();
   void FixReportFile();
   void ShowError(const QString &text);
@@ -194,7 +192,7 @@ private:
   std::string InputToken(const QLineEdit *edit) const;
   void CommitFocusedEdit();
 
-  TMainForm &main_;
+  Frame &main_;
   QString projectFile_;
   bool isModified_ = false;
   QHash<const QObject *, const analysis::InputRule *> inputRules_;
@@ -204,4 +202,4 @@ private:
 
 // A new window of an analysis kind (0 operational, 1 planning and design, 2 planning) as a child
 // of the main window; nullptr for a kind no window serves.
-AnalysisWindow *MakeProjectWindow(TMainForm &main, int kind);
+AnalysisWindow *MakeProjectWindow(Frame &main, int kind);

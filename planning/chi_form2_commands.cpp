@@ -11,7 +11,8 @@
 #include "platform/help.h"
 #include "platform/panel_status_bar.h"
 #include "shell/edition.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -8,7 +8,8 @@
 #include "platform/report_view.h"
 #include "platform/up_down.h"
 #include "shell/edition.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QComboBox>
 #include <QGridLayout>

@@ -7,7 +7,8 @@
 #include "planning/planning_inputs.h"
 #include "platform/radio_group.h"
 #include "platform/up_down.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 
 #include <QComboBox>
 #include <QEvent>

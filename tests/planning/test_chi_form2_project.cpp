@@ -1,6 +1,7 @@
 // The planning window's project record: the 17 lines it writes, and a record written by the
 // window and read back into a new window.
 #include "analysis/project_record.h"
+#include "analysis/window_panels.h"
 #include "chi_form2_fixture.h"
 #include "platform/radio_group.h"
 #include "platform/up_down.h"
@@ -135,4 +136,45 @@ TEST_F(PlanningWindowTest, TheShippedSampleOpensAsItWasSaved) {
   EXPECT_EQ(sample.lab_widone->text(), QString::fromStdString(reading.record->OneWayWidth));
   EXPECT_EQ(sample.lab_widtwo->text(), QString::fromStdString(reading.record->TwoWayWidth));
   EXPECT_EQ(sample.CollectRecord(), *reading.record) << "saving it again changes nothing";
+}
+
+// Through the frame's commands: Save (Save As for a new window), then File > Open.
+TEST_F(PlanningWindowTest, RoundTripThroughSaveAndOpen) {
+  QTemporaryDir folder;
+  w().radgro_type->findChildren<QRadioButton *>()[2]->click();
+  Type(w().edt_aadt, "52000");
+  QTest::keyClicks(w().edt_prodescript, "Plan A");
+  const QString path = folder.path() + "/rural.RQF";
+  world.dialogs.ScriptFile(path);
+  world.main().FileSave(w());
+  ASSERT_FALSE(w().IsModified());
+  EXPECT_EQ(w().ProjectFile(), path);
+  EXPECT_FALSE(w().TypeChanged) << "a save clears the change flags";
+  EXPECT_FALSE(w().edt_aadt->isModified());
+
+  world.dialogs.ScriptFile(path);
+  ASSERT_TRUE(world.main().FileOpen());
+  auto *opened = dynamic_cast<TChiForm2 *>(world.main().ActiveChild());
+  ASSERT_TRUE(opened);
+  ASSERT_NE(opened, &w());
+  EXPECT_EQ(opened->Tag(), 2);
+  EXPECT_EQ(opened->ProjectFile(), path);
+  EXPECT_EQ(opened->windowTitle(), "rural.RQF");
+  EXPECT_EQ(analysis::formatProjectRecord(opened->CollectRecord()),
+            analysis::formatProjectRecord(w().CollectRecord()));
+  EXPECT_EQ(opened->edt_prodescript->text(), "PlanA");
+  EXPECT_FALSE(opened->radgro_road->isEnabled());
+  EXPECT_FALSE(opened->IsModified());
+  EXPECT_FALSE(world.main().FileSaveItem->isEnabled()) << "a loaded window has nothing to save";
+}
+
+TEST_F(PlanningWindowTest, TheFilePanelOpensAProjectFileInANewWindow) {
+  QTemporaryDir folder;
+  const QString path = folder.path() + "/p.RQF";
+  ASSERT_TRUE(w().SaveProject(path));
+  const int windows = world.main().Children().size();
+  emit w().panel_file->FileChosen(path);
+  EXPECT_EQ(world.main().Children().size(), windows + 1);
+  EXPECT_TRUE(world.openedFiles.empty()) << "a project file is never handed to the desktop";
+  EXPECT_TRUE(dynamic_cast<TChiForm2 *>(world.main().ActiveChild()));
 }

@@ -2,7 +2,6 @@
 // and with a planning window opened from the shipped sample record, their reports shown by the
 // web view. The operational screenshot is kept in the build folder, the planning one in a
 // temporary folder.
-#include "analysis/project_record.h"
 #include "english/edition_en.h"
 #include "planning/chi_form2.h"
 #include "platform/dialogs.h"
@@ -97,11 +96,9 @@ TEST_P(Screenshot, MainWindowWithAnOperationalWindowIsDrawn) {
 TEST_P(Screenshot, PlanningWindowFromTheSampleRecordIsDrawn) {
   const QString sample = main->AppDataFilePath("PlanningSample.RQF");
   ASSERT_TRUE(QFile::exists(sample)) << "the data folder is seeded with the sample record";
-  const analysis::RecordReading reading = analysis::readProjectFile(sample.toStdString());
-  ASSERT_TRUE(reading.record);
-  auto *window = static_cast<TChiForm2 *>(MakeProjectWindow(*main, reading.record->Kind));
+  ASSERT_TRUE(main->OpenProjectFile(sample));
+  auto *window = dynamic_cast<TChiForm2 *>(main->ActiveChild());
   ASSERT_TRUE(window);
-  window->LoadProject(*reading.record);
   QTest::qWait(2000);
   EXPECT_TRUE(dialogs.Events().empty()) << "no box at start or at creation";
   EXPECT_EQ(window->lab_widone->text(), "4");
