@@ -17,6 +17,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
@@ -69,7 +70,9 @@ void TChiForm2::FormCreate() {
   WriteReport();
   ComputeDemandFlow();
   main_.AddChild(this);
-  panel_file->PointAt(main_.AppDataFilePath(QString()));
+  // The English edition leaves the current folder as it is and starts the panel there.
+  panel_file->PointAt(main_.edition().planningOpensDataFolder ? main_.AppDataFilePath(QString())
+                                                              : QDir::currentPath());
 }
 
 void TChiForm2::SetPasteEnabled() { main_.SetPasteEnabled(ClipboardHasText()); }

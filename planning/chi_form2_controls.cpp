@@ -260,12 +260,12 @@ void TChiForm2::BuildMenus() {
 // of the lane-width table come with it, with the captions of the example table row.
 void TChiForm2::CreateQuickMenu() {
   cbo_fast = Named(new QComboBox(lab_fast->parentWidget()), "cbo_fast");
-  cbo_fast->addItem(texts().Get("msg.QuickMenuFirst"));
+  cbo_fast->addItem(texts().Get("msg.PlanningQuickMenuFirst"));
   cbo_fast->addItem(gbox_geo->title());
-  cbo_fast->addItem(texts().Get("msg.QuickMenuLevel"));
+  cbo_fast->addItem(texts().Get("msg.PlanningQuickMenuLevel"));
   cbo_fast->addItem(gbox_flow->title());
   cbo_fast->addItem(gbox_result->title());
-  cbo_fast->addItem(texts().Get("msg.QuickMenuLast"));
+  cbo_fast->addItem(texts().Get("msg.PlanningQuickMenuLast"));
   cbo_fast->setCurrentIndex(cbo_fast->count() - 1);
   cbo_fast->setFixedHeight(25);
   cbo_fast->setStyleSheet("color: #800000; background-color: #ffff80");

@@ -342,3 +342,19 @@ INSTANTIATE_TEST_SUITE_P(Files, PlanningTableFile,
                                               : info.index == 1 ? "Short"
                                                                 : "Malformed");
                          });
+
+// The English edition has the same planning window with the same texts; its file panel starts
+// in the current folder.
+TEST(PlanningWindowEnglish, KeepsTheChineseTextsAndTheCurrentFolder) {
+  DesktopWorld world(TestEdition(true));
+  QFile table(world.StartFolder() + "/RQFsf.ini");
+  ASSERT_TRUE(table.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  table.write(QByteArray::fromStdString(FixtureSfFile()));
+  table.close();
+  world.Start();
+  TChiForm2 &w = world.NewPlanningWindow();
+  EXPECT_EQ(w.panel_title->text(), "機車專用道規劃分析");
+  EXPECT_EQ(w.cbo_fast->itemText(0), "基本資料設定");
+  EXPECT_EQ(w.cbo_fast->currentText(), "返回主頁");
+  EXPECT_EQ(QDir(w.panel_file->FileModel->rootPath()), QDir::current());
+}
