@@ -1,22 +1,43 @@
-// Runs a deck through the engine (30 runs unless told otherwise) and prints the simulated
-// vehicle-updates per second (one vehicle moved one step), the whole time, the processor time,
-// the peak resident memory and the allocations made while the steps ran.
+// Speed and memory of whole executions of the engine, deck by deck. For each deck it prints the
+// simulated vehicle-updates (one vehicle moved one step) per processor second with the runs one
+// after another, the whole (wall) time with the runs at once and one at a time, the peak resident
+// memory of each, the time before the first card is read and the allocations made while the
+// steps ran. Each measurement runs in a child process of its own, so that its processor time
+// and peak memory are its own. Processor time is the figure to compare on a busy machine; the
+// whole time also counts the waits for a processor.
 //
-//   bench_engine_runs [komb.txt] [runs]
+//   bench_engine_runs [deck or folder of decks ...] [--runs N]
+//
+// A folder stands for the .txt decks in it (e.g. the benchmark decks of the shared folder);
+// without decks it takes the sample deck and the two templates. --runs N sets the run count of
+// every deck; without it each deck keeps its own.
 #include "control/card_reader.h"
 #include "control/engine_state.h"
 #include "control/line_writer.h"
 #include "control/program.h"
 #include "support/counting_new.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
+#include <functional>
+#include <sstream>
 #include <streambuf>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
 
 // Output that goes nowhere and allocates nothing.
 class NullBuffer : public std::streambuf {
@@ -34,70 +55,157 @@ long vehiclesPresent(const drovik::EngineState &st) {
   return n;
 }
 
-void setRuns(std::vector<std::string> &deck, int runs) {
-  for (std::string &line : deck) {
-    if (drovik::parseCard(line).d[0] != 1)
+std::string withRuns(const std::string &deck, int runs) {
+  std::istringstream in(deck);
+  std::string out, line;
+  bool done = false;
+  while (std::getline(in, line)) {
+    if (!done && drovik::parseCard(line).d[0] == 1) {
+      line.resize(std::max<std::size_t>(line.size(), drovik::kCardColumns), ' ');
+      line.replace(std::size_t(drovik::kFieldStart[3]), 5, drovik::fmtI(runs, 5));
+      done = true;
+    }
+    out += line + '\n';
+  }
+  return out;
+}
+
+int runsOf(const std::string &deck) {
+  std::istringstream in(deck);
+  for (std::string line; std::getline(in, line);)
+    if (const drovik::Card card = drovik::parseCard(line); card.bad == 0 && card.d[0] == 1)
+      return card.d[3];
+  return 0;
+}
+
+// What one execution in a child process measured.
+struct Measure {
+  int status = -1;
+  long updates = 0, steps = 0, stepAllocations = 0;
+  double wallSeconds = 0, processorSeconds = 0, peakMegabytes = 0, startMilliseconds = 0;
+};
+
+// The engine over `deck` in this process, writing what it counted to `out`.
+void executeAndReport(const std::string &deck, int threads, bool count, int out) {
+  const auto start = Clock::now();
+  NullBuffer sink;
+  std::ostream report(&sink), console(&sink);
+  std::istringstream cards(deck);
+  Measure m;
+  long lastCount = 0;
+  bool started = false;
+  std::function<void(drovik::EngineState &)> prepare = [&](drovik::EngineState &st) {
+    if (!started) // the lead state, just before the first card is read
+      m.startMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    started = true;
+    if (!count)
+      return;
+    st.afterStep = [&](const drovik::EngineState &s) {
+      // Allocations since the step before; the first step of a run follows the card reading.
+      const long now = drovik::testing::allocationCount();
+      if (s.ISIM > 0)
+        m.stepAllocations += now - lastCount;
+      lastCount = now;
+      m.updates += vehiclesPresent(s);
+      ++m.steps;
+    };
+  };
+  m.status = drovik::runEngine(cards, report, console, prepare, threads);
+  m.wallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  if (write(out, &m, sizeof m) != sizeof m)
+    _exit(2);
+}
+
+Measure measure(const std::string &deck, int threads, bool count) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0)
+    return {};
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child == 0) {
+    close(pipeEnds[0]);
+    executeAndReport(deck, threads, count, pipeEnds[1]);
+    _exit(0);
+  }
+  close(pipeEnds[1]);
+  Measure m;
+  const bool got = read(pipeEnds[0], &m, sizeof m) == sizeof m;
+  close(pipeEnds[0]);
+  int raw = 0;
+  rusage usage{};
+  wait4(child, &raw, 0, &usage);
+  if (!got)
+    return {};
+  auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
+  m.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  m.peakMegabytes = usage.ru_maxrss / 1024.0; // KiB on Linux
+  return m;
+}
+
+std::vector<fs::path> decksIn(const std::vector<std::string> &paths) {
+  std::vector<fs::path> decks;
+  for (const std::string &p : paths) {
+    if (!fs::is_directory(p)) {
+      decks.emplace_back(p);
       continue;
-    line.resize(std::max<std::size_t>(line.size(), drovik::kCardColumns), ' ');
-    line.replace(std::size_t(drovik::kFieldStart[3]), 5, drovik::fmtI(runs, 5));
+    }
+    std::vector<fs::path> inFolder;
+    for (const auto &entry : fs::directory_iterator(p))
+      if (entry.path().extension() == ".txt")
+        inFolder.push_back(entry.path());
+    std::sort(inFolder.begin(), inFolder.end());
+    decks.insert(decks.end(), inFolder.begin(), inFolder.end());
+  }
+  return decks;
+}
+
+void benchDeck(const fs::path &path, int runs) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    std::printf("%s: cannot read\n\n", path.c_str());
     return;
   }
-}
-
-double peakMegabytes() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  return usage.ru_maxrss / 1024.0; // ru_maxrss is in KiB on Linux
-}
-
-// Processor time of the program, user and system: on a busy machine the whole time also counts
-// the waits for a processor.
-double processorSeconds() {
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
-  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+  std::string deck{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  if (runs > 0)
+    deck = withRuns(deck, runs);
+  const Measure counted = measure(deck, drovik::kOneRunAtATime, true);
+  const Measure oneAtATime = measure(deck, drovik::kOneRunAtATime, false);
+  const Measure atOnce = measure(deck, drovik::kAllProcessors, false);
+  std::printf("deck                          %s\n", path.c_str());
+  std::printf("runs                          %d (exit status %d)\n", runsOf(deck), counted.status);
+  std::printf("steps                         %ld\n", counted.steps);
+  std::printf("vehicle-updates               %ld\n", counted.updates);
+  std::printf("updates per processor second  %.0f  (runs one at a time, not watched: %.0f)\n",
+              counted.processorSeconds > 0 ? counted.updates / counted.processorSeconds : 0.0,
+              oneAtATime.processorSeconds > 0 ? counted.updates / oneAtATime.processorSeconds
+                                              : 0.0);
+  std::printf("whole time, runs at once      %.3f s (processor %.3f s)\n", atOnce.wallSeconds,
+              atOnce.processorSeconds);
+  std::printf("whole time, one at a time     %.3f s (processor %.3f s)\n", oneAtATime.wallSeconds,
+              oneAtATime.processorSeconds);
+  std::printf("speed-up of runs at once      %.2f x\n",
+              atOnce.wallSeconds > 0 ? oneAtATime.wallSeconds / atOnce.wallSeconds : 0.0);
+  std::printf("peak memory, runs at once     %.1f MB\n", atOnce.peakMegabytes);
+  std::printf("peak memory, one at a time    %.1f MB\n", oneAtATime.peakMegabytes);
+  std::printf("time before the first card    %.2f ms\n", oneAtATime.startMilliseconds);
+  std::printf("allocations in steps          %ld\n\n", counted.stepAllocations);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
-  const char *deckPath = argc > 1 ? argv[1] : SAMPLE_DECK;
-  const int runs = argc > 2 ? std::atoi(argv[2]) : 30;
-  std::ifstream cards(deckPath, std::ios::binary);
-  if (!cards) {
-    std::fprintf(stderr, "cannot read %s\n", deckPath);
-    return 1;
+  std::vector<std::string> paths;
+  int runs = 0;
+  for (int a = 1; a < argc; ++a) {
+    if (std::strcmp(argv[a], "--runs") == 0 && a + 1 < argc)
+      runs = std::atoi(argv[++a]);
+    else
+      paths.emplace_back(argv[a]);
   }
-  NullBuffer sink;
-  std::ostream report(&sink), console(&sink);
-  long updates = 0, steps = 0, stepAllocations = 0, lastCount = 0;
-  const double processorAtStart = processorSeconds();
-  const auto start = std::chrono::steady_clock::now();
-  const int status = drovik::runEngine(cards, report, console, [&](drovik::EngineState &st) {
-    setRuns(st.deck, runs);
-    st.afterStep = [&](const drovik::EngineState &s) {
-      // Allocations since the step before; the first step of a run follows the card reading.
-      const long now = drovik::testing::allocationCount();
-      if (s.ISIM > 0)
-        stepAllocations += now - lastCount;
-      lastCount = now;
-      updates += vehiclesPresent(s);
-      ++steps;
-    };
-  });
-  const double seconds =
-      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double processor = processorSeconds() - processorAtStart;
-  std::printf("deck                    %s\n", deckPath);
-  std::printf("runs                    %d (exit status %d)\n", runs, status);
-  std::printf("steps                   %ld\n", steps);
-  std::printf("vehicle-updates         %ld\n", updates);
-  std::printf("whole time              %.3f s\n", seconds);
-  std::printf("vehicle-updates per s   %.0f\n", seconds > 0 ? updates / seconds : 0.0);
-  std::printf("processor time          %.3f s\n", processor);
-  std::printf("updates per processor s %.0f\n", processor > 0 ? updates / processor : 0.0);
-  std::printf("peak resident memory    %.1f MB\n", peakMegabytes());
-  std::printf("allocations in steps    %ld\n", stepAllocations);
-  return status;
+  if (paths.empty())
+    paths = {SAMPLE_DECK, ISOLATED_DECK, ARTERIAL_DECK};
+  std::printf("processors                    %u\n\n", std::thread::hardware_concurrency());
+  for (const fs::path &deck : decksIn(paths))
+    benchDeck(deck, runs);
+  return 0;
 }

@@ -9,6 +9,7 @@
 #include "control/packing.h"
 #include "control/random.h"
 #include "control/report.h"
+#include "control/run_exchange.h"
 #include "control/signals.h"
 #include "dynamics/arrivals.h"
 #include "dynamics/generation.h"
@@ -133,11 +134,17 @@ void step(EngineState &st, int jt) {
     st.afterStep(st);
 }
 
+} // namespace
+
 void runCase(EngineState &st) {
   writeLine(st, To::report, FreeLine().str());
   writeLine(st, To::console, FreeLine("****CASE=").integer(st.ICASE).str());
   INITRN(st);
+  if (st.exchange)
+    st.exchange->takeSavedSeeds(st);
   READIN(st);
+  if (st.exchange)
+    st.exchange->passSavedSeeds(st);
   LNKORD(st);
   MOVTAB(st);
   FREEV(st);
@@ -153,12 +160,13 @@ void runCase(EngineState &st) {
     if (st.IPER == st.NPER + 1)
       st.IDUR(st.IPER) = kSettlingDuration;
     startPeriod(st);
-    for (int jt = 1; jt <= st.IDUR(st.IPER); ++jt)
+    for (int jt = 1; jt <= st.IDUR(st.IPER); ++jt) {
+      if (st.exchange)
+        st.exchange->checkpoint(st);
       step(st, jt);
+    }
   }
 }
-
-} // namespace
 
 void INITRN(EngineState &st) {
   static_cast<RunScalars &>(st) = RunScalars{};
@@ -168,12 +176,16 @@ void INITRN(EngineState &st) {
     st.MVORD(k) = kMvord[k - 1];
 }
 
-void SIMMAIN(EngineState &st) {
+void startExecution(EngineState &st) {
   st.LEGFLG = 0;
   for (int k = 1; k <= 21; ++k)
     st.FACT21(k) = kFact21[k - 1];
   readFirstCard(st);
   announceFirstCard(st);
+}
+
+void SIMMAIN(EngineState &st) {
+  startExecution(st);
   for (st.ICASE = 1; st.ICASE <= st.NCASEX; ++st.ICASE)
     runCase(st);
 }

@@ -8,6 +8,7 @@
 // the helpers of packing.h. See tables.h for how to add a table.
 
 #include "control/lane_slot_table.h"
+#include "control/pure_memo.h"
 #include "control/tables.h"
 
 #include <functional>
@@ -17,6 +18,8 @@
 #include <vector>
 
 namespace drovik {
+
+class RunExchange;
 
 // Run-level scalars: put back to these values by INITRN at the start of every run.
 struct RunScalars {
@@ -156,6 +159,16 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   // link end (MOVDEC), so that a test can drive the lane walk and the advance on its own.
   std::function<void(const EngineState &)> afterStep;
   std::function<void(EngineState &, int &)> movementDecision;
+
+  // The link to the other runs of the execution when each run has a state of its own (runs at
+  // once, run_pool.h); null when the runs go one after another on this state.
+  RunExchange *exchange = nullptr;
+
+  // Remembered results of pure functions the lane walk calls for every vehicle: the row
+  // capacity of a lane width, and a driver's capability percentile and its kind's factor.
+  PureMemo<double, float> rowCapacities;
+  PureMemo<float, float> capabilityPercentiles;
+  PureMemo<float, float> motorcycleFactors, carFactors;
 
   // --- Execution state: kept across runs ----------------------------------------------------
   int ICASE = 0;  // current run

@@ -19,8 +19,9 @@ void indexFault(const char *name, int dimension, int index, int lo, int hi) {
 
 namespace {
 
-// Blocks from this size on are mapped; smaller ones come from the heap.
-constexpr std::size_t kMappedBytes = std::size_t(1) << 20;
+// Blocks from this size on are mapped; smaller ones come from the heap. Mapped pages cost
+// nothing until touched, where the heap may have to clear a block that it reuses.
+constexpr std::size_t kMappedBytes = std::size_t(64) << 10;
 
 std::size_t pageBytes() {
   static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));

@@ -51,9 +51,11 @@ public:
   static constexpr std::size_t kRowSize = kSize / std::size_t(kDims[0].extent());
 
   // The storage starts zeroed, so a table that starts at 0 costs no memory until it is used.
-  explicit IndexArray(const char *name, T initial = T{})
+  // With `filled` false the storage stays zeroed whatever `initial` is: the owner fills the
+  // parts it uses when it first uses them.
+  explicit IndexArray(const char *name, T initial = T{}, bool filled = true)
       : name_(name), block_(kSize * sizeof(T)), data_(static_cast<T *>(block_.data())) {
-    if (initial != T{})
+    if (filled && initial != T{})
       fill(initial);
   }
   IndexArray(const IndexArray &) = delete;

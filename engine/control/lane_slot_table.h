@@ -4,6 +4,10 @@
 // per-step clearing of the slots beyond a lane's vehicles then write only those slots: sweeping
 // all 700 slots of every lane would cost most of a step, and handing the pages back to the
 // system at every run would make each run fault them in again.
+//
+// A table whose initial value is not 0 fills a lane with it when the lane is first written, and
+// reads of a lane never written give the initial value: a new state then costs no sweep of the
+// whole table, nor memory for the lanes no run uses.
 
 #include "control/tables.h"
 
@@ -17,19 +21,21 @@ template <class T> class LaneSlotTable : public Table<T, kLink, kLane, kVehSlot>
 
 public:
   LaneSlotTable(TableRegistry *registry, const char *name, T initial = T{})
-      : Base(registry, name, initial) {
-    reach_.fill(kNothingWritten);
+      : Base(registry, name, initial, Lifetime::run, false), initial_(initial) {
+    reach_.fill(initial == T{} ? kNothingWritten : kNeverFilled);
   }
 
   // Every writable access counts as a write: reads through it only widen the next clearing.
   T &operator()(int link, int lane, int slot) {
     T &cell = Base::operator()(link, lane, slot);
     int &reach = reach_[reachIndex(link, lane)];
-    reach = std::max(reach, slot);
+    if (slot > reach)
+      widen(link, lane, slot, reach);
     return cell;
   }
   const T &operator()(int link, int lane, int slot) const {
-    return Base::operator()(link, lane, slot);
+    const T &cell = Base::operator()(link, lane, slot);
+    return reach_[reachIndex(link, lane)] == kNeverFilled ? initial_ : cell;
   }
 
   // Puts slots used + 1 .. 699 of (link, lane) back to the initial value.
@@ -38,7 +44,7 @@ public:
     if (reach <= used)
       return;
     T *first = &Base::operator()(link, lane, used + 1);
-    std::fill(first, first + (reach - used), this->initial());
+    std::fill(first, first + (reach - used), initial_);
     reach = used;
   }
 
@@ -56,11 +62,22 @@ public:
 
 private:
   static constexpr int kNothingWritten = kVehSlot.lo - 1;
+  // A lane whose storage does not hold the initial value yet (below every reach).
+  static constexpr int kNeverFilled = kNothingWritten - 1;
 
   static int reachIndex(int link, int lane) {
     return (link - kLink.lo) * kLane.extent() + (lane - kLane.lo);
   }
 
+  void widen(int link, int lane, int slot, int &reach) {
+    if (reach == kNeverFilled) {
+      T *first = &Base::operator()(link, lane, kVehSlot.lo);
+      std::fill(first, first + kVehSlot.extent(), initial_);
+    }
+    reach = slot;
+  }
+
+  T initial_;
   std::array<int, std::size_t(kLink.extent() * kLane.extent())> reach_;
 };
 

@@ -1,4 +1,5 @@
 // drovik: the simulation engine. Reads komb.txt and writes kombout.txt in the current folder.
+// DROVIK_RUNS_AT_ONCE=1 makes the runs one after another (the output is the same).
 #include "control/line_writer.h"
 #include "control/program.h"
 
@@ -13,5 +14,5 @@ int main() {
     return 1;
   }
   std::ofstream report("kombout.txt", std::ios::binary | std::ios::trunc);
-  return drovik::runEngine(cards, report, std::cout);
+  return drovik::runEngine(cards, report, std::cout, {}, drovik::runsAtOnceFromEnvironment());
 }

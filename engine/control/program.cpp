@@ -4,26 +4,57 @@
 #include "control/clock.h"
 #include "control/engine_state.h"
 #include "control/messages.h"
+#include "control/run_pool.h"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <ostream>
+#include <thread>
 
 namespace drovik {
 
+namespace {
+
+int threadsFor(int threads, int runs) {
+  if (threads == kAllProcessors)
+    threads = int(std::max(1u, std::thread::hardware_concurrency()));
+  return std::min(threads, runs);
+}
+
+} // namespace
+
 int runEngine(std::istream &cards, std::ostream &report, std::ostream &console,
-              const std::function<void(EngineState &)> &prepare) {
+              const std::function<void(EngineState &)> &prepare, int threads) {
   auto st = makeEngineState(console, report);
   st->deck = loadDeck(cards);
   if (prepare)
     prepare(*st);
   int status = 0;
   try {
-    SIMMAIN(*st);
+    startExecution(*st);
+    threads = threadsFor(threads, st->NCASEX);
+    if (threads > 1) {
+      status = runAtOnce(*st, threads, prepare);
+    } else {
+      for (st->ICASE = 1; st->ICASE <= st->NCASEX; ++st->ICASE)
+        runCase(*st);
+    }
   } catch (const EngineStop &stop) {
     status = stop.status;
   }
   report.flush();
   console.flush();
   return status;
+}
+
+int runsAtOnceFromEnvironment() {
+  const char *text = std::getenv("DROVIK_RUNS_AT_ONCE");
+  int runs = 0;
+  if (!text || std::from_chars(text, text + std::strlen(text), runs).ec != std::errc() || runs < 1)
+    return kAllProcessors;
+  return runs;
 }
 
 } // namespace drovik

@@ -5,6 +5,7 @@
 #include "control/packing.h"
 #include "control/real_math.h"
 #include "control/report_lines.h"
+#include "control/run_exchange.h"
 
 #include <algorithm>
 #include <limits>
@@ -398,8 +399,11 @@ void RPTOUT(EngineState &st) {
   putRunRows(st);
   if (st.NCASEX == 1)
     putRunChains(st);
-  if (st.ICASE == st.NCASEX && st.NCASEX >= 2)
+  if (st.ICASE == st.NCASEX && st.NCASEX >= 2) {
+    if (st.exchange)
+      st.exchange->gatherReports(st);
     putSummary(st);
+  }
 }
 
 } // namespace drovik

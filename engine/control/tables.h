@@ -103,8 +103,9 @@ private:
 
 template <class T, Dim... D> class Table : public IndexArray<T, D...>, public ResettableTable {
 public:
-  Table(TableRegistry *registry, const char *name, T initial = T{}, Lifetime life = Lifetime::run)
-      : IndexArray<T, D...>(name, initial), initial_(initial) {
+  Table(TableRegistry *registry, const char *name, T initial = T{}, Lifetime life = Lifetime::run,
+        bool filled = true)
+      : IndexArray<T, D...>(name, initial, filled), initial_(initial) {
     registry->add(this, life);
   }
   void resetRun(int linkMark) override {

@@ -32,27 +32,33 @@ float capabilityPercentile(float sen) {
 }
 
 void drawCapabilityPercentile(EngineState &st) {
-  st.URAND = float(1.0 - capabilityPercentile(st.SEN2));
+  st.URAND = st.capabilityPercentiles(
+      st.SEN2, [](float sen) { return float(1.0 - capabilityPercentile(sen)); });
 }
 
 bool isThrough(int move8) { return move8 >= 3 && move8 <= 5; }
 bool isHeavy(int kind) { return kind >= 3; }
 
-float motorcycleCapability(const EngineState &st) {
-  const double u = st.URAND;
-  const float f = u < 0.005_f ? 0.7f
-                  : u >= 0.989_f
-                      ? 1.4f
-                      : float(0.0993_f * std::log(1.073_f / (1.007_f - u) - 1.0) + 0.994_f);
+// The driver's factor on the capability of its kind, from the percentile drawn.
+float motorcycleFactor(double u) {
+  return u < 0.005_f    ? 0.7f
+         : u >= 0.989_f ? 1.4f
+                        : float(0.0993_f * std::log(1.073_f / (1.007_f - u) - 1.0) + 0.994_f);
+}
+
+float carFactor(double u) {
+  return u < 0.0137_f   ? 0.6f
+         : u >= 0.996_f ? 1.8f
+                        : float(0.16617_f * std::log(1.1264_f / (1.0056_f - u) - 1.0) + 0.99302_f);
+}
+
+float motorcycleCapability(EngineState &st) {
+  const float f = st.motorcycleFactors(st.URAND, motorcycleFactor);
   return float((11.449_f * logistic(st.V, 26.0, 7.345_f) + 0.3362_f) * f);
 }
 
-float carCapability(const EngineState &st) {
-  const double u = st.URAND;
-  const float f = u < 0.0137_f ? 0.6f
-                  : u >= 0.996_f
-                      ? 1.8f
-                      : float(0.16617_f * std::log(1.1264_f / (1.0056_f - u) - 1.0) + 0.99302_f);
+float carCapability(EngineState &st) {
+  const float f = st.carFactors(st.URAND, carFactor);
   const float k = float(1.6_f * st.IFFS(st.KLINK)); // free-flow speed, km/h
   const float a = float(0.00716_f * k + 0.03228_f);
   const float b = float(0.06443_f * k + 2.1448_f);

@@ -111,7 +111,7 @@ void loadCurrentVehicle(EngineState &st) {
 
 // Motorcycles abreast in one row of the lane at its width in this step.
 void laneRows(EngineState &st) {
-  st.XABR = rowCapacity(st.WIDL(st.KLINK, st.LANE));
+  st.XABR = rowCapacity(st, st.WIDL(st.KLINK, st.LANE));
   st.NABR = motorcyclesAbreast(st.XABR, st.SEN2);
 }
 

@@ -268,15 +268,19 @@ int motorcyclesAbreast(float xabr, float sen) {
   return whole + (double(sen) - 0.65_f < (double(xabr) - whole) - 0.25_f ? 1 : 0);
 }
 
+float rowCapacity(EngineState &st, double width) {
+  return st.rowCapacities(width, [](double w) { return rowCapacity(w); });
+}
+
 void applyRowRule(EngineState &st, int link, int lane) {
   st.WIDD = rowLaneWidth(st, link, lane);
-  st.XABR = rowCapacity(st.WIDD);
+  st.XABR = rowCapacity(st, st.WIDD);
   st.NABR = motorcyclesAbreast(st.XABR, st.SEN2);
 }
 
 void MCROWS(EngineState &st, int &N) {
   st.NFRONT = 0;
-  N = truncInt(rowCapacity(rowLaneWidth(st, st.KLINK, st.LANE)));
+  N = truncInt(rowCapacity(st, rowLaneWidth(st, st.KLINK, st.LANE)));
   const int nv = st.VEHCOD(st.KLINK, st.LANE, 0);
   if (nv < 1)
     return;

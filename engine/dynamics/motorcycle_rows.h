@@ -14,6 +14,8 @@ struct EngineState;
 float rowLaneWidth(const EngineState &st, int link, int lane);
 // Real row capacity of a lane `width` ft wide: motorcycles abreast, at least 1.0.
 float rowCapacity(double width);
+// The same, remembered in the state for the widths seen before.
+float rowCapacity(EngineState &st, double width);
 // Motorcycles abreast for a driver of sensitivity `sen` in a row of real capacity `xabr`: a
 // driver of low sensitivity squeezes one more into a row whose fraction is large.
 int motorcyclesAbreast(float xabr, float sen);

@@ -64,6 +64,32 @@ void writeCurrentVehicle(EngineState &st, int link, int lane, int slot) {
   st.IVLEN(link, lane, slot) = pack::packIvlen(st.ILEN2, st.ILENS2);
 }
 
+// The record in slot `from` goes to slot `to` ahead of it, the records between one slot back.
+// Of its fields only those the caller does not write anew go with it.
+void passRecordsAhead(EngineState &st, int link, int lane, int from, int to) {
+  const float vsens = st.VSENS(link, lane, from);
+  const int ivid = st.IVID(link, lane, from);
+  const int istopt = st.ISTOPT(link, lane, from);
+  const int itfree = st.ITFREE(link, lane, from);
+  const int itfarr = st.ITFARR(link, lane, from);
+  const int instop = st.INSTOP(link, lane, from);
+  const int ivflg = st.IVFLG(link, lane, from);
+  const int iflg3 = st.IFLG3(link, lane, from);
+  const int iflg4 = st.IFLG4(link, lane, from);
+  const int iflg8 = st.IFLG8(link, lane, from);
+  shiftBack(st, link, lane, to, from - 1, Fields::all);
+  st.VSENS(link, lane, to) = vsens;
+  st.IVID(link, lane, to) = ivid;
+  st.ISTOPT(link, lane, to) = istopt;
+  st.ITFREE(link, lane, to) = itfree;
+  st.ITFARR(link, lane, to) = itfarr;
+  st.INSTOP(link, lane, to) = instop;
+  st.IVFLG(link, lane, to) = ivflg;
+  st.IFLG3(link, lane, to) = iflg3;
+  st.IFLG4(link, lane, to) = iflg4;
+  st.IFLG8(link, lane, to) = iflg8;
+}
+
 // Lane change of the vehicle in slot I of (KLINK, LANE) into slot JSLOT of (link, lane).
 bool openSlot(EngineState &st, int link, int lane, bool newSpeed) {
   if (!hasRoom(st, link, lane))
@@ -192,18 +218,9 @@ void VEHSRT(EngineState &st) {
       break;
     }
   }
-  const float vsens = st.VSENS(link, lane, i);
-  const int ivid = st.IVID(link, lane, i);
-  const int istopt = st.ISTOPT(link, lane, i);
-  const int itfree = st.ITFREE(link, lane, i);
-  const int itfarr = st.ITFARR(link, lane, i);
-  const int instop = st.INSTOP(link, lane, i);
-  const int ivflg = st.IVFLG(link, lane, i);
-  const int iflg3 = st.IFLG3(link, lane, i);
-  const int iflg4 = st.IFLG4(link, lane, i);
-  const int iflg8 = st.IFLG8(link, lane, i);
-  shiftBack(st, link, lane, j, i - 1, Fields::all);
-
+  // Mostly the vehicle keeps its slot, and its other fields stay where they are.
+  if (j < i)
+    passRecordsAhead(st, link, lane, i, j);
   if (st.ISPNEW < 0)
     st.ISPNEW = 0;
   writeCurrentVehicle(st, link, lane, j);
@@ -211,16 +228,6 @@ void VEHSRT(EngineState &st) {
   st.VDES(link, lane, j) = st.VDES0(link, lane, j) = float(double(st.IVDES2) * 0.1f);
   st.IVTIM(link, lane, j) = pack::movedMark(pack::packIvtim(st.LINE2, st.IDWL2, st.ITIM2));
   st.IVA17(link, lane, j) = 1;
-  st.VSENS(link, lane, j) = vsens;
-  st.IVID(link, lane, j) = ivid;
-  st.ISTOPT(link, lane, j) = istopt;
-  st.ITFREE(link, lane, j) = itfree;
-  st.ITFARR(link, lane, j) = itfarr;
-  st.INSTOP(link, lane, j) = instop;
-  st.IVFLG(link, lane, j) = ivflg;
-  st.IFLG3(link, lane, j) = iflg3;
-  st.IFLG4(link, lane, j) = iflg4;
-  st.IFLG8(link, lane, j) = iflg8;
 }
 
 bool OPNSLT(EngineState &st, int LNK, int LAN) { return openSlot(st, LNK, LAN, false); }

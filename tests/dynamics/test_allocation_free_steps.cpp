@@ -36,15 +36,20 @@ StepAllocations runCounted(const std::string &deckPath, int runs) {
   std::ostream report(&sink), console(&sink);
   StepAllocations counted;
   long last = 0;
-  counted.status = runEngine(cards, report, console, [&](EngineState &st) {
-    st.afterStep = [&](const EngineState &s) {
-      const long now = allocationCount();
-      if (s.ISIM > 0)
-        counted.allocations += now - last;
-      last = now;
-      ++counted.steps;
-    };
-  });
+  // One run after another: the count is of the whole program, and the hook's counters are not
+  // shared between threads.
+  counted.status = runEngine(
+      cards, report, console,
+      [&](EngineState &st) {
+        st.afterStep = [&](const EngineState &s) {
+          const long now = allocationCount();
+          if (s.ISIM > 0)
+            counted.allocations += now - last;
+          last = now;
+          ++counted.steps;
+        };
+      },
+      kOneRunAtATime);
   return counted;
 }
 

@@ -1,7 +1,7 @@
 // Whole executions of 200 random valid decks (tests/support/random_deck.h), each watched at every
 // step by the whole-run checks: none may stop, trip a check or write an ERROR line, every run
-// reaches its report, vehicles go through, and the buses of the decks with a bus line serve
-// their stops.
+// reaches its report, vehicles go through, the buses of the decks with a bus line serve their
+// stops, and the runs at once write the bytes of the runs one after another.
 #include "control/packing.h"
 #include "support/engine_run.h"
 #include "support/random_deck.h"
@@ -53,6 +53,11 @@ TEST_P(RandomDecks, RunToTheirReportsWithEveryCheckGreen) {
         served += busesServing(s);
       };
     });
+    if (deck.runs > 1) {
+      const EngineRun atOnce = runDeck(deck.text, {}, deck.runs);
+      EXPECT_TRUE(atOnce.report == run.report) << "runs at once wrote another kombout.txt";
+      EXPECT_TRUE(atOnce.console == run.console) << "runs at once wrote another console";
+    }
     EXPECT_GT(left, 0) << "no vehicle went through";
     busDecks += deck.summary.ends_with("a bus line") ? 1 : 0;
     busSteps += served;

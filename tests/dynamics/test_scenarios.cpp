@@ -2,7 +2,8 @@
 // two-stage left turns, the holding lane, bays and the divided right-turn pocket, bus stops of
 // every kind, two signals in series with an offset, demand beyond capacity, U-turns, grades and
 // detectors, thirty runs. Each runs with the whole-run checks at every step and no ERROR line,
-// writes the same bytes on a second execution, and matches its reviewed kombout.txt. After a
+// writes the same bytes with its runs at once as one after another, and matches its reviewed
+// kombout.txt. After a
 // reviewed change of the engine's results, rewrite the files with DROVIK_UPDATE_GOLDEN=1.
 #include "support/engine_run.h"
 
@@ -29,7 +30,7 @@ std::string path(const std::string &name, const char *suffix) {
 }
 
 std::string reportOf(const std::string &deck) {
-  const EngineRun run = runDeck(deck);
+  const EngineRun run = runDeckBothWays(deck);
   EXPECT_EQ(run.status, 0);
   EXPECT_GT(run.steps, 0);
   std::string all;
@@ -41,10 +42,9 @@ std::string reportOf(const std::string &deck) {
 
 class Scenario : public ::testing::TestWithParam<const char *> {};
 
-TEST_P(Scenario, RunsCleanRepeatsByteForByteAndMatchesItsReport) {
+TEST_P(Scenario, RunsCleanAtOnceAsOneAfterAnotherAndMatchesItsReport) {
   const std::string deck = readFile(path(GetParam(), ".txt"));
   const std::string first = reportOf(deck);
-  EXPECT_EQ(reportOf(deck), first) << "a second execution wrote other bytes";
   const std::string golden = path(GetParam(), ".kombout.txt");
   if (const char *update = std::getenv("DROVIK_UPDATE_GOLDEN"); update && *update == '1') {
     std::ofstream(golden, std::ios::binary) << first;

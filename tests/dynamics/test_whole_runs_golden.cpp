@@ -1,7 +1,7 @@
 // kombout.txt of small decks on the full movement, compared whole with reviewed golden files, and
-// a second execution of each deck giving the same bytes. After a reviewed change of the engine's
-// results, rewrite the files with DROVIK_UPDATE_GOLDEN=1 (e.g. DROVIK_UPDATE_GOLDEN=1 ctest -R
-// Golden) and review their differences before committing them.
+// the runs of each deck at once giving the same bytes as one after another. After a reviewed change
+// of the engine's results, rewrite the files with DROVIK_UPDATE_GOLDEN=1 (e.g.
+// DROVIK_UPDATE_GOLDEN=1 ctest -R Golden) and review their differences before committing them.
 #include "test_whole_runs_decks.h"
 
 #include <cstdlib>
@@ -51,7 +51,7 @@ const GoldenCase kCases[] = {
 };
 
 std::string reportOf(const GoldenCase &c) {
-  const EngineRun run = runDeck(text(c.deck()));
+  const EngineRun run = runDeckBothWays(text(c.deck()));
   EXPECT_EQ(run.status, 0);
   for (const std::string &line : run.console)
     EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
@@ -67,9 +67,8 @@ std::string goldenPath(const char *name) {
 
 class Golden : public ::testing::TestWithParam<GoldenCase> {};
 
-TEST_P(Golden, ReportMatchesTheReviewedFileAndRepeatsByteForByte) {
+TEST_P(Golden, ReportMatchesTheReviewedFileAtOnceAsOneAfterAnother) {
   const std::string first = reportOf(GetParam());
-  EXPECT_EQ(reportOf(GetParam()), first) << "a second execution wrote other bytes";
   EXPECT_EQ(first.find("ERROR"), std::string::npos);
   const std::string path = goldenPath(GetParam().name);
   if (const char *update = std::getenv("DROVIK_UPDATE_GOLDEN"); update && *update == '1') {
