@@ -341,7 +341,7 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   LaneSlotTable<int> IFLG3{this, "IFLG3"};
   LaneSlotTable<int> IFLG4{this, "IFLG4"};
   LaneSlotTable<int> IVSEN{this, "IVSEN"};
-  LaneSlotTable<float> VSENS{this, "VSENS", 1.0f};
+  LaneSlotTable<float, true> VSENS{this, "VSENS", 1.0f}; // filled lane by lane on use
   LaneSlotTable<int> IFLG8{this, "IFLG8"};
   LaneSlotTable<int> IVLEN{this, "IVLEN"};
   LaneSlotTable<int> IVTIM{this, "IVTIM"};

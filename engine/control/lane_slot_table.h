@@ -5,9 +5,10 @@
 // all 700 slots of every lane would cost most of a step, and handing the pages back to the
 // system at every run would make each run fault them in again.
 //
-// A table whose initial value is not 0 fills a lane with it when the lane is first written, and
-// reads of a lane never written give the initial value: a new state then costs no sweep of the
-// whole table, nor memory for the lanes no run uses.
+// With `kFilledOnUse`, a table whose initial value is not 0 fills a lane with it when the lane is
+// first written, and reads of a lane never written give the initial value: a new state then
+// costs no sweep of the whole table, nor memory for the lanes no run uses. (Its reads check the
+// lane, so it suits a table read seldom.)
 
 #include "control/tables.h"
 
@@ -16,13 +17,14 @@
 
 namespace drovik {
 
-template <class T> class LaneSlotTable : public Table<T, kLink, kLane, kVehSlot> {
+template <class T, bool kFilledOnUse = false>
+class LaneSlotTable : public Table<T, kLink, kLane, kVehSlot> {
   using Base = Table<T, kLink, kLane, kVehSlot>;
 
 public:
   LaneSlotTable(TableRegistry *registry, const char *name, T initial = T{})
-      : Base(registry, name, initial, Lifetime::run, false), initial_(initial) {
-    reach_.fill(initial == T{} ? kNothingWritten : kNeverFilled);
+      : Base(registry, name, initial, Lifetime::run, !kFilledOnUse), initial_(initial) {
+    reach_.fill(kFilledOnUse && initial != T{} ? kNeverFilled : kNothingWritten);
   }
 
   // Every writable access counts as a write: reads through it only widen the next clearing.
@@ -35,7 +37,9 @@ public:
   }
   const T &operator()(int link, int lane, int slot) const {
     const T &cell = Base::operator()(link, lane, slot);
-    return reach_[reachIndex(link, lane)] == kNeverFilled ? initial_ : cell;
+    if constexpr (kFilledOnUse)
+      return reach_[reachIndex(link, lane)] == kNeverFilled ? initial_ : cell;
+    return cell;
   }
 
   // Puts slots used + 1 .. 699 of (link, lane) back to the initial value.

@@ -4,6 +4,7 @@
 #include "control/lane_slot_table.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 namespace drovik {
 namespace {
@@ -69,15 +70,31 @@ TEST_F(LaneSlotTableTest, RunResetStartsEveryLaneEmpty) {
   expectCleared(6, 9, 0, 0);
 }
 
-TEST_F(LaneSlotTableTest, ClearingAndResetPutBackANonZeroInitialValue) {
-  LaneSlotTable<float> sensitivity{&registry, "SENS", 1.0f};
+// Filled at once or lane by lane on first use, a table reads its initial value wherever nothing
+// was written, through either accessor, before and after clearing and the run reset.
+template <class Table> void expectNonZeroInitialValueKept(Table &sensitivity, TableRegistry &runs) {
+  const Table &read = sensitivity;
+  EXPECT_EQ(read(3, 2, 5), 1.0f);
+  EXPECT_EQ(sensitivity(4, 1, 0), 1.0f); // a read through the writable accessor fills too
   sensitivity(3, 2, 0) = sensitivity(3, 2, 1) = sensitivity(3, 2, 8) = 0.5f;
+  EXPECT_EQ(read(3, 2, 2), 1.0f);
+  EXPECT_EQ(read(3, 2, 699), 1.0f);
+  EXPECT_EQ(read(3, 3, 1), 1.0f);
   sensitivity.clearAbove(3, 2, 1);
-  EXPECT_EQ(sensitivity(3, 2, 1), 0.5f);
-  EXPECT_EQ(sensitivity(3, 2, 8), 1.0f);
-  registry.resetRunTables();
-  for (int slot = 0; slot <= kVehSlot.hi; ++slot)
-    ASSERT_EQ(sensitivity(3, 2, slot), 1.0f) << "slot " << slot;
+  EXPECT_EQ(read(3, 2, 1), 0.5f);
+  EXPECT_EQ(read(3, 2, 8), 1.0f);
+  runs.resetRunTables();
+  for (const auto [link, lane] : {std::pair{3, 2}, std::pair{4, 1}})
+    for (int slot = 0; slot <= kVehSlot.hi; ++slot)
+      ASSERT_EQ(read(link, lane, slot), 1.0f) << "slot " << slot;
+}
+
+TEST_F(LaneSlotTableTest, ClearingAndResetPutBackANonZeroInitialValue) {
+  LaneSlotTable<float> filledAtOnce{&registry, "SENS", 1.0f};
+  expectNonZeroInitialValueKept(filledAtOnce, registry);
+  TableRegistry other;
+  LaneSlotTable<float, true> filledOnUse{&other, "VSENS", 1.0f};
+  expectNonZeroInitialValueKept(filledOnUse, other);
 }
 
 } // namespace
