@@ -207,6 +207,9 @@ public:
   void btn_openfileClick();
   void M_AutoClick();
   void ShowHelpTopic(int topic);
+  // The data-check window checks the demand, the length and W90 of this window.
+  void DataCheckedClick();
+  void HAboutClick();
 
 protected:
   // The window of that kind: the form, its texts and its input rules.

@@ -3,6 +3,9 @@
 // description, and the automatic and manual modes.
 #include "analysis/chi_form.h"
 
+#include "analysis/checked_form.h"
+#include "analysis/help_topics.h"
+#include "analysis/numbers.h"
 #include "analysis/window_panels.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
@@ -29,9 +32,6 @@
 
 namespace {
 
-// The help topic of the project description, the date and the separation types.
-constexpr int kBasicDataHelp = 10014;
-
 const QColor kHighlight(192, 220, 192);
 
 } // namespace
@@ -52,6 +52,8 @@ void TChiForm::WireCommands() {
   connect(btn_openfile, &QPushButton::clicked, this, &TChiForm::btn_openfileClick);
   for (QAction *mode : {M_Auto, M_Manual})
     connect(mode, &QAction::triggered, this, &TChiForm::M_AutoClick);
+  connect(DataChecked, &QAction::triggered, this, &TChiForm::DataCheckedClick);
+  connect(HAbout, &QAction::triggered, this, &TChiForm::HAboutClick);
 }
 
 bool TChiForm::CommandEvent(QObject *watched, QEvent *event) {
@@ -67,7 +69,7 @@ bool TChiForm::CommandEvent(QObject *watched, QEvent *event) {
     const bool separation = watched != DateTimePicker;
     if (event->type() == QEvent::KeyPress && key == Qt::Key_F1 &&
         (!separation || main_.edition().separationHelp))
-      ShowHelpTopic(kBasicDataHelp);
+      ShowHelpTopic(analysis::kBasicDataHelpId);
     return false;
   }
   if (watched != sbox_data->viewport() && watched != gbox_result && watched != gbox_newResult)
@@ -133,7 +135,7 @@ void TChiForm::BasicDataKeyDown(QLineEdit &edit, int key) {
       WriteReport();
   }
   if (key == Qt::Key_F1)
-    ShowHelpTopic(kBasicDataHelp);
+    ShowHelpTopic(analysis::kBasicDataHelpId);
 }
 
 void TChiForm::DateTimePickerChange() {
@@ -173,3 +175,31 @@ void TChiForm::M_AutoClick() {
     WriteReport();
   }
 }
+
+// The window is shown first; a value that is no number is reported and the window keeps its
+// last page.
+void TChiForm::DataCheckedClick() {
+  TCheckedForm *check = main_.CheckedForm;
+  if (!check)
+    return;
+  check->show();
+  check->raise();
+  const std::optional<long long> q60 = analysis::scaledTruncated(edt_Q60->text().toStdString(), 1);
+  const std::optional<long long> length =
+      analysis::scaledTruncated(edt_length->text().toStdString(), 1);
+  const std::optional<float> w90 = analysis::parseSingle(lab_W90->text().toStdString());
+  auto whole = [](std::optional<long long> v) { return v && *v >= INT32_MIN && *v <= INT32_MAX; };
+  for (const auto &[ok, text] :
+       {std::pair{whole(q60), edt_Q60->text()}, std::pair{whole(length), edt_length->text()},
+        std::pair{w90.has_value(), lab_W90->text()}})
+    if (!ok) {
+      ShowError(texts().Get("msg.NotANumber").arg(text));
+      return;
+    }
+  check->Q60 = static_cast<std::int32_t>(*q60);
+  check->SegmentLength = static_cast<std::int32_t>(*length);
+  check->W90 = *w90;
+  check->RunDataCheck(window_);
+}
+
+void TChiForm::HAboutClick() { main_.ShowAboutBox(); }

@@ -79,7 +79,8 @@ void TChiForm::BuildForm() {
   split_main->addWidget(CppWeb);
   split_main->setSizes({3000, 2000});
 
-  child_SBar = Named(new platform::PanelStatusBar({600, 0}, this), "child_SBar");
+  // Panel 0 as wide as its text, so that the notices of panel 1 show whole.
+  child_SBar = Named(new platform::PanelStatusBar({250, 0}, this), "child_SBar");
   child_SBar->SetPanelAlignment(1, Qt::AlignRight);
   layout->addWidget(child_SBar);
   BuildMenus();
@@ -238,6 +239,7 @@ QWidget *TChiForm::BuildSignal() {
   Label31 = Label(ownTiming, "Label31");
   Label32 = Label(ownTiming, "Label32");
   edt_phaseN = Edit(ownTiming, "edt_phaseN", "2");
+  edt_phaseN->setStyleSheet(form_parts::kTimingEditStyle);
   UD_phaseN = UpDown(ownTiming, "UD_phaseN", 2, 2, 2, edt_phaseN);
   edt_cycle = Edit(ownTiming, "edt_cycle", "20");
   edt_cycle->setReadOnly(true);
@@ -271,6 +273,8 @@ QWidget *TChiForm::BuildIntersectionPage(const QString &side) {
   QLineEdit *cycle = Edit(page, name("edt_%1cycle"), "20");
   cycle->setReadOnly(true);
   QLineEdit *offset = Edit(page, name("edt_%1timedif"), "0");
+  for (QLineEdit *timing : {phases, offset})
+    timing->setStyleSheet(form_parts::kTimingEditStyle);
   platform::UpDown *phasesUpDown = UpDown(page, name("UD_%1phaseN"), 4, 4, 4, phases);
   platform::UpDown *offsetUpDown = UpDown(page, name("UD_%1timedif"), 0, 120, 0, offset);
   auto *grid = new QGridLayout(page);

@@ -4,6 +4,7 @@
 #include "analysis/chi_form.h"
 
 #include "analysis/analysis_report.h"
+#include "analysis/form_parts.h"
 #include "analysis/report_file.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
@@ -17,7 +18,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QTime>
 
 namespace {
@@ -55,7 +55,7 @@ analysis::AnalysisReportValues TChiForm::ReportValues() const {
   b.edt_compan = Text(edt_compan);
   b.edt_FD = Text(edt_FD);
   b.edt_jurisdict = Text(edt_jurisdict);
-  b.DateTimePicker = QLocale().toString(DateTimePicker->date(), QLocale::ShortFormat).toStdString();
+  b.DateTimePicker = DateTimePicker->date().toString(form_parts::kDateFormat).toStdString();
   b.edt_anatime = Text(edt_anatime);
   b.edt_anayear = Text(edt_anayear);
   b.edt_prodescript = Text(edt_prodescript);

@@ -7,12 +7,13 @@
 #include "platform/dialogs.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
+#include "platform/text_file_view.h"
 #include "shell/edition.h"
 #include "shell/frame.h"
 #include "shell/services.h"
 
 #include <QAction>
-#include <QDesktopServices>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -20,7 +21,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include <optional>
@@ -247,7 +247,8 @@ void TChiForm::SExeClick() {
   ShowSimMessage(message);
   gbox_anys->show();
   WriteReport();
-  child_SBar->SetPanelText(1, texts().Get("msg.SimulationEnded"));
+  const bool ran = outcome.status == Status::EngineEnded;
+  child_SBar->SetPanelText(1, texts().Get(ran ? "msg.SimulationEnded" : "msg.SimulationFailed"));
 }
 
 // A run that gives no results says why in the error box, with the engine's input errors, and
@@ -307,8 +308,15 @@ void TChiForm::ReadSimOutput(const QString &name) {
   ShowSimMessage(Text(analysis::resultMessage(results)));
 }
 
+// Where the desktop has no program for text files, the file is shown read-only here.
 void TChiForm::OpenDataFile(const QString &name) {
-  QDesktopServices::openUrl(QUrl::fromLocalFile(main_.AppDataFilePath(name)));
+  const QString path = main_.AppDataFilePath(name);
+  if (!QFileInfo::exists(path)) {
+    ShowError(texts().Get("msg.FileMissing"));
+    return;
+  }
+  if (!main_.services().openFile(path) && !platform::ShowTextFile(main_.FrameWindow(), path))
+    ShowError(texts().Get("msg.FileMissing"));
 }
 
 void TChiForm::SInputClick() { OpenDataFile("komb.txt"); }

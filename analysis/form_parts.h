@@ -14,6 +14,12 @@ class UpDown;
 
 namespace form_parts {
 
+// The one form of a date in the windows, their reports and their project records.
+inline constexpr const char *kDateFormat = "yyyy/M/d";
+
+// The colour of the phase-count and offset edits: single-byte input only.
+inline constexpr const char *kTimingEditStyle = "background-color: #ffff80";
+
 QLabel *Label(QWidget *parent, const QString &name);
 QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text, int maxLength = 0);
 platform::UpDown *UpDown(QWidget *parent, const QString &name, int min, int max, int position,

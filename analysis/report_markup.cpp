@@ -58,21 +58,23 @@ void ReportPage::piece(std::string_view text, std::string_view separator) {
   text_ += separator;
 }
 
-void writePageHead(ReportPage &page, std::string_view logoPath) {
+void writePageHead(ReportPage &page, std::string_view logoPath, int top) {
   page.piece(
       std::string(
           R"html(<html><meta charset="utf-8"><style>table{font:12pt 標楷體}</style><body><img id="layer" src=")html") +
       HtmlText(PictureSource(logoPath)) +
-      R"html(" style="position:absolute;opacity:0.35;   left:80; top:300;z-index:-5" name="layer" width="510" height="250" ><table border="0" cellspacing=0 cellpadding=4>)html");
+      R"html(" style="position:absolute;opacity:0.35;   left:80; top:)html" + std::to_string(top) +
+      R"html(;z-index:-5" name="layer" width="510" height="250" ><table border="0" cellspacing=0 cellpadding=4>)html");
 }
 
-void writeTitleRow(ReportPage &page, std::string_view title, std::string_view smallLogoPath) {
+void writeTitleRow(ReportPage &page, std::string_view title, std::string_view smallLogoPath,
+                   std::string_view separator) {
   page.piece(std::string(R"html(<tr><th width=900 align="center" colspan=3>)html"
                          "\t\t\t\t\t\t") +
                  std::string(title) +
                  R"html(</th><td witdth=100 align="right"><img height="25" width="29" src=")html" +
                  HtmlText(PictureSource(smallLogoPath)) + R"html("></td></tr></table>)html",
-             "\n\n");
+             separator);
 }
 
 void writeBasicDataTable(ReportPage &page, const BasicData &data, const BasicDataLabels &labels) {

@@ -30,11 +30,12 @@ private:
 };
 
 // The page head: the character set, the table font, the background picture behind the text at
-// 35 % opacity, and the opening of the frame table.
-void writePageHead(ReportPage &page, std::string_view logoPath);
+// 35 % opacity, `top` pixels from the top of the page, and the opening of the frame table.
+void writePageHead(ReportPage &page, std::string_view logoPath, int top = 300);
 
 // The title row with the small logo; closes the frame table. `title` follows six tabs.
-void writeTitleRow(ReportPage &page, std::string_view title, std::string_view smallLogoPath);
+void writeTitleRow(ReportPage &page, std::string_view title, std::string_view smallLogoPath,
+                   std::string_view separator = "\n\n");
 
 // The project description as the window holds it.
 struct BasicData {

@@ -1,10 +1,12 @@
 #pragma once
 // Help requests of the windows: the contents, the index, or a context topic by number. The help
-// pages are a folder of HTML files ("index.html", "topic-<number>.html"); where no help ships,
-// one box says so.
+// pages are a folder of HTML files ("index.html", "search.html", "topic-<number>.html"), shown in
+// the program's help window; where no help ships, one box says so.
 
+#include <QPointer>
 #include <QString>
 
+class QTextBrowser;
 class QWidget;
 
 namespace platform {
@@ -23,12 +25,17 @@ class HelpPages : public Help {
 public:
   // missingText and caption: the box shown when the help folder holds no page.
   HelpPages(Dialogs &dialogs, QString folder, QString missingText, QString caption);
+  ~HelpPages() override;
+  // A topic without its page shows the contents.
   void Show(Command command, int topic = 0) override;
 
   // The page a request opens.
   QString PageFor(Command command, int topic) const;
+  // The help window, once a page was shown.
+  QTextBrowser *Window() const;
 
 private:
+  QPointer<QTextBrowser> window_;
   Dialogs &dialogs_;
   QString folder_;
   QString missingText_;

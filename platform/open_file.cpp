@@ -5,6 +5,8 @@
 
 namespace platform {
 
-void OpenWithDesktop(const QString &path) { QDesktopServices::openUrl(QUrl::fromLocalFile(path)); }
+bool OpenWithDesktop(const QString &path) {
+  return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
 
 } // namespace platform

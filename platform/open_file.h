@@ -6,6 +6,7 @@ class QString;
 
 namespace platform {
 
-void OpenWithDesktop(const QString &path);
+// False when the desktop has no program for it.
+bool OpenWithDesktop(const QString &path);
 
 } // namespace platform

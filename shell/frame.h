@@ -8,6 +8,7 @@
 
 class AnalysisWindow;
 class QMdiSubWindow;
+class TCheckedForm;
 class QWidget;
 struct Edition;
 struct Services;
@@ -26,6 +27,8 @@ public:
   QString MatchingTablePath;
   QString DriveTimeTablePath;
   QString FgTablePath;
+  // The data-check window made at start; none where the edition has none.
+  TCheckedForm *CheckedForm = nullptr;
 
   virtual const Edition &edition() const = 0;
   virtual Services &services() = 0;
@@ -55,6 +58,10 @@ public:
   virtual void ShowBrowserTools(bool on) = 0;
   // A text in a panel of the status line.
   virtual void ShowStatus(int panel, const QString &text) = 0;
+  // The about box, modally.
+  virtual void ShowAboutBox() = 0;
+  // The frame's window, owner of the windows the frame keeps.
+  virtual QWidget *FrameWindow() = 0;
 
 protected:
   ~Frame() = default;

@@ -5,9 +5,14 @@
 #include "platform/display_mode.h"
 #include "platform/panel_status_bar.h"
 #include "platform/report_view.h"
+#include "platform/browser_view.h"
+#include "shell/about_box.h"
+#include "shell/cho_form.h"
 #include "shell/edition.h"
 #include "shell/mdi_child.h"
+#include "shell/start_form.h"
 #include "shell/toolbar_glyphs.h"
+#include "shell/webshow.h"
 #include "texts/apply_texts.h"
 
 #include <QAction>
@@ -18,6 +23,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QDir>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -73,7 +80,8 @@ TMainForm::TMainForm(const Edition &edition, Services services, QWidget *parent)
   connect(ClientArea, &QMdiArea::subWindowActivated, this, &TMainForm::ChildActivated);
   BuildMenus();
   BuildToolbar();
-  StatusLine = new platform::PanelStatusBar({600, 50, 50, 50, 50}, this);
+  // Panel 1 takes the notices of the analysis windows, wide enough to show them whole.
+  StatusLine = new platform::PanelStatusBar({600, 0, 50, 50, 50}, this);
   StatusLine->setObjectName("StatusLine");
   setStatusBar(StatusLine);
   for (const QString &key : ApplyTexts(this, "MainForm", edition_.texts))
@@ -82,6 +90,8 @@ TMainForm::TMainForm(const Edition &edition, Services services, QWidget *parent)
 }
 
 TMainForm::~TMainForm() = default;
+
+void TMainForm::ShowStartDialog() { StartForm->Run(); }
 
 void TMainForm::BuildMenus() {
   QMenuBar *bar = menuBar();
@@ -144,7 +154,7 @@ void TMainForm::BuildMenus() {
   connect(WindowTitleVer, &QAction::triggered, this, &TMainForm::WindowTitleVerClick);
   connect(WindowCascadeItem, &QAction::triggered, this, &TMainForm::WindowCascade);
   connect(WindowArrangeItem, &QAction::triggered, this, &TMainForm::WindowArrange);
-  // The browser window is not built yet: its item is there and does nothing.
+  connect(ViewBrowser, &QAction::triggered, this, &TMainForm::ViewBrowserClick);
 }
 
 void TMainForm::ConnectCommands() {
@@ -215,13 +225,19 @@ void TMainForm::BuildToolbar() {
   cbo_url = new QComboBox(SpeedBar);
   cbo_url->setObjectName("cbo_url");
   cbo_url->setEditable(true);
-  cbo_url->setMinimumWidth(300);
+  cbo_url->setFixedWidth(385);
+  cbo_url->setInsertPolicy(QComboBox::NoInsert);
+  cbo_url->lineEdit()->installEventFilter(this);
   SpeedBar->addWidget(cbo_url);
-  for (QWidget *tool : std::initializer_list<QWidget *>{sbtn_ff, sbtn_bb, sbtn_stop, sbtn_refresh,
-                                                        sbtn_uhome, sbtn_search, cbo_url})
-    for (QAction *action : SpeedBar->actions())
-      if (SpeedBar->widgetForAction(action) == tool)
-        browserTools_ << action;
+  // The desktop has no find window to open: the search button stays hidden.
+  for (QAction *action : SpeedBar->actions()) {
+    QWidget *tool = SpeedBar->widgetForAction(action);
+    if (tool == sbtn_search)
+      action->setVisible(false);
+    else if (QList<QWidget *>{sbtn_ff, sbtn_bb, sbtn_stop, sbtn_refresh, sbtn_uhome, cbo_url}
+                 .contains(tool))
+      browserTools_ << action;
+  }
   ShowBrowserTools(false);
 
   connect(sbtn_new, &QToolButton::clicked, this, &TMainForm::FileNew);
@@ -235,7 +251,12 @@ void TMainForm::BuildToolbar() {
   connect(sbtn_title, &QToolButton::clicked, this, &TMainForm::WindowTitleVerClick);
   connect(sbtn_caste, &QToolButton::clicked, this, &TMainForm::WindowCascade);
   connect(sbtn_arrange, &QToolButton::clicked, this, &TMainForm::WindowArrange);
-  // The browser buttons are not built yet.
+  connect(sbtn_vbw, &QToolButton::clicked, this, &TMainForm::ViewBrowserClick);
+  connect(sbtn_ff, &QToolButton::clicked, this, &TMainForm::sbtn_ffClick);
+  connect(sbtn_bb, &QToolButton::clicked, this, &TMainForm::sbtn_bbClick);
+  connect(sbtn_stop, &QToolButton::clicked, this, &TMainForm::sbtn_stopClick);
+  connect(sbtn_refresh, &QToolButton::clicked, this, &TMainForm::sbtn_refreshClick);
+  connect(sbtn_uhome, &QToolButton::clicked, this, &TMainForm::sbtn_uhomeClick);
 }
 
 void TMainForm::ShowBrowserTools(bool on) {
@@ -255,6 +276,9 @@ void TMainForm::FormCreate() {
   LookUpStartFiles();
   services_.paths.PrepareReportFolder();
   ReadFileHistory();
+  AboutBox = new TAboutBox(*this);
+  ChoForm = new TChoForm(*this);
+  StartForm = new TStartForm(*this, QDir::current().filePath("trevnik.ini"));
 }
 
 void TMainForm::AskDisplayMode() {
@@ -404,9 +428,7 @@ platform::RunResult TMainForm::RunAndWait(const QString &program) {
 void TMainForm::FileNew() {
   AnalysisKind = 0;
   OpenFromFile = false;
-  // The choice of the analysis kind comes with its dialog; until then New opens an
-  // operational window.
-  CreateAnalysisWindow();
+  ChoForm->exec();
 }
 
 void TMainForm::CreateAnalysisWindow() {
@@ -769,4 +791,62 @@ void TMainForm::WindowArrange() {
     child->move(x, y - size.height() + 1);
     x += size.width();
   }
+}
+
+void TMainForm::ShowAboutBox() { AboutBox->exec(); }
+
+void TMainForm::ViewBrowserClick() {
+  ShowBrowserTools(true);
+  auto *browser = new TWebshow(*this);
+  AddChild(browser);
+  browser->setWindowTitle(platform::HomeAddress());
+  ++BrowserCount;
+}
+
+TWebshow *TMainForm::ActiveBrowser() const { return dynamic_cast<TWebshow *>(ActiveChild()); }
+
+void TMainForm::sbtn_ffClick() {
+  if (TWebshow *browser = ActiveBrowser())
+    browser->CWebbrow->Back();
+}
+
+void TMainForm::sbtn_bbClick() {
+  if (TWebshow *browser = ActiveBrowser())
+    browser->CWebbrow->Forward();
+}
+
+void TMainForm::sbtn_stopClick() {
+  if (TWebshow *browser = ActiveBrowser())
+    browser->CWebbrow->Stop();
+}
+
+void TMainForm::sbtn_refreshClick() {
+  if (TWebshow *browser = ActiveBrowser())
+    browser->CWebbrow->Reload();
+}
+
+void TMainForm::sbtn_uhomeClick() {
+  if (TWebshow *browser = ActiveBrowser())
+    browser->CWebbrow->Home();
+}
+
+void TMainForm::cbo_urlKeyPress(int key) {
+  const QString address = cbo_url->currentText();
+  TWebshow *browser = ActiveBrowser();
+  if ((key != Qt::Key_Return && key != Qt::Key_Enter) || address.isEmpty() || !browser)
+    return;
+  browser->CWebbrow->Navigate(address);
+  cbo_url->addItem(address);
+  const QString location = browser->CWebbrow->Location();
+  cbo_url->addItem(location);
+  cbo_url->setEditText(location);
+}
+
+bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == cbo_url->lineEdit() && event->type() == QEvent::KeyPress) {
+    const int key = static_cast<QKeyEvent *>(event)->key();
+    cbo_urlKeyPress(key);
+    return key == Qt::Key_Return || key == Qt::Key_Enter;
+  }
+  return QMainWindow::eventFilter(watched, event);
 }

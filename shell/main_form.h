@@ -22,6 +22,10 @@ class QToolButton;
 class QComboBox;
 class QPrinter;
 class AnalysisWindow;
+class TAboutBox;
+class TChoForm;
+class TStartForm;
+class TWebshow;
 struct Edition;
 
 namespace platform {
@@ -49,6 +53,8 @@ public:
   // The browser group of the toolbar, enabled and shown, or disabled and hidden, as one.
   void ShowBrowserTools(bool on) override;
   void ShowStatus(int panel, const QString &text) override;
+  void ShowAboutBox() override;
+  QWidget *FrameWindow() override { return this; }
 
   // The open child windows; a child that is closing still counts until it is gone.
   QList<QMdiSubWindow *> Children() const;
@@ -57,7 +63,11 @@ public:
   // commands act on nothing else.
   AnalysisWindow *ActiveAnalysisWindow() const;
 
+  // The start dialog, shown once when the program has started.
+  void ShowStartDialog();
+
   // Commands.
+  // The analysis-kind dialog, which makes the new window.
   void FileNew();
   // A new, empty analysis window of the kind in AnalysisKind, named "Corvandel" and the number
   // of child windows; nothing for a kind no window serves.
@@ -93,6 +103,15 @@ public:
   void WindowArrange();
   void ViewToolbarClick();
   void ViewStatusbarClick();
+  // A new browser window, and the browser toolbar acting on the active one.
+  void ViewBrowserClick();
+  void sbtn_ffClick();
+  void sbtn_bbClick();
+  void sbtn_stopClick();
+  void sbtn_refreshClick();
+  void sbtn_uhomeClick();
+  // Enter in the address box: the active browser window goes to the address typed.
+  void cbo_urlKeyPress(int key);
 
   // The start state of the frame's commands, also taken again when the last child closes.
   void ResetFrameCommands();
@@ -120,6 +139,11 @@ public:
   QMdiArea *ClientArea;
 
   // Values other windows read and write (and those of Frame).
+
+  // The dialogs made at start and kept until the end.
+  TStartForm *StartForm;
+  TChoForm *ChoForm;
+  TAboutBox *AboutBox;
   QString LastFileName;
   QString HistoryFilePath;
   int ClosingChildren = 0;
@@ -127,6 +151,7 @@ public:
 
 protected:
   bool event(QEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
 
 private:
@@ -146,6 +171,8 @@ private:
   void ReadFileHistory();
   void WriteFileHistory(const QByteArray &list);
   void ShowHistoryItems(const QStringList &paths);
+  // The browser window that is the active child, if one is.
+  TWebshow *ActiveBrowser() const;
 
   const Edition &edition_;
   Services services_;

@@ -1,5 +1,6 @@
 #include "shell/run_desktop.h"
 
+#include "analysis/checked_form.h"
 #include "planning/chi_form2.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
@@ -10,6 +11,7 @@
 #include "shell/main_form.h"
 
 #include <QScreen>
+#include <QTimer>
 
 int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
   platform::Application app(argc, argv);
@@ -31,6 +33,8 @@ int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
   Services services{dialogs, help, display, paths, platform::MakeWebReportView, MakeProjectWindow};
 
   TMainForm main(edition, services);
+  if (edition.hasDataCheck)
+    new TCheckedForm(main);
   QObject::connect(&instance, &platform::SingleInstance::ActivateRequested, &main, [&main] {
     qInfo("brought to the front by a second start");
     main.setWindowState((main.windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
@@ -41,5 +45,7 @@ int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
   if (const QScreen *screen = main.screen())
     main.setGeometry(screen->availableGeometry());
   main.showMaximized();
+  // The start dialog comes up once the main window is on the screen.
+  QTimer::singleShot(0, &main, &TMainForm::ShowStartDialog);
   return app.exec();
 }

@@ -1,17 +1,12 @@
 #include "analysis/analysis_report.h"
+#include "golden_page.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace analysis {
 namespace {
-
-namespace fs = std::filesystem;
 
 int count(const std::string &text, const std::string &what) {
   int n = 0;
@@ -123,19 +118,6 @@ AnalysisReportValues affectedWindow() {
   v.laneResults = laneResults();
   v.chainResults = chainResults();
   return v;
-}
-
-// The page is compared with its fixture; UPDATE_GOLDEN=1 rewrites the fixture instead.
-void expectGolden(const std::string &page, const std::string &name) {
-  const fs::path path = fs::path(GOLDEN_DIR) / name;
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << page;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "missing fixture " << path;
-  const std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(page, golden) << "page differs from " << path;
 }
 
 TEST(AnalysisReportGolden, UninterruptedFlow) {

@@ -102,7 +102,8 @@ TEST_F(ChiForm1Test, KindsWithoutAWindowCreateNothing) {
   world.main().AnalysisKind = 3;
   world.main().CreateAnalysisWindow();
   EXPECT_TRUE(world.main().ClientArea->subWindowList().isEmpty());
-  world.main().FileNew();
+  world.main().AnalysisKind = 0;
+  world.main().CreateAnalysisWindow();
   EXPECT_EQ(
       static_cast<TChiForm *>(world.main().ClientArea->subWindowList().last()->widget())->Tag(), 0);
 }

@@ -6,17 +6,16 @@
 #include "platform/radio_group.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QTest>
-#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -26,6 +25,7 @@ namespace {
 
 const QString kFinished =
     QString::fromUtf8("[執行模擬模式結束]：請按[執行模擬]-->[檢視輸出檔]讀取分析結果");
+const QString kFailed = QString::fromUtf8("[執行模擬失敗]：模擬未能執行，沒有分析結果");
 const QString kNoResults = QString::fromUtf8("無法分析結果!");
 
 QString Fixture(const char *name) { return QString(FIXTURES_DIR "/") + name; }
@@ -164,6 +164,7 @@ TEST_F(SimulationWindow, FailedRunsShowNoEarlierResults) {
     const char *name;
     std::function<void(SimulationDesk &)> prepare;
     std::vector<QString> boxes;
+    QString panel = kFinished; // what panel 1 says of the run
   };
   const std::vector<Case> cases = {
       {"single run",
@@ -180,10 +181,12 @@ TEST_F(SimulationWindow, FailedRunsShowNoEarlierResults) {
                      "         TO 100% in TYPE 25 data"}},
       {"missing engine",
        [](SimulationDesk &t) { QFile::remove(t.DataFile("drovik")); },
-       {QString::fromUtf8("無法啟動模擬程式%ENGINE%，無法執行模擬!")}},
+       {QString::fromUtf8("無法啟動模擬程式%ENGINE%，無法執行模擬!")},
+       kFailed},
       {"missing template",
        [](SimulationDesk &t) { QFile::remove(t.DataFile("motor1.txt")); },
-       {QString::fromUtf8("檔案motor1.txt不存在，無法執行模擬!"), kNoResults}},
+       {QString::fromUtf8("檔案motor1.txt不存在，無法執行模擬!"), kNoResults},
+       kFailed},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
@@ -212,7 +215,7 @@ TEST_F(SimulationWindow, FailedRunsShowNoEarlierResults) {
                  ReadFile(t.DataFile("kombout.txt")).contains("Summary"))
         << "the earlier report is gone";
     EXPECT_FALSE(w.gbox_anys->isHidden());
-    EXPECT_EQ(w.child_SBar->PanelText(1), kFinished);
+    EXPECT_EQ(w.child_SBar->PanelText(1), c.panel);
   }
 }
 
@@ -288,27 +291,23 @@ TEST_F(SimulationWindow, ComputeButtonRunsNothingForUninterruptedFlow) {
                                                  .arg(world.UserDataFolder() + "/QARN/drovik")});
 }
 
-// Opens the engine's files with the program the desktop associates with them.
-class UrlCatcher : public QObject {
-  Q_OBJECT
-public slots:
-  void open(const QUrl &url) { opened << url.toLocalFile(); }
-
-public:
-  QStringList opened;
-};
-
-TEST_F(SimulationWindow, ViewCommandsOpenTheEngineFiles) {
+// The engine's files open with the program the desktop has for them; without one they are shown
+// read-only in a window of the program; a file not there is said so.
+TEST_F(SimulationWindow, ViewCommandsShowTheEngineFiles) {
   TChiForm &w = Open(1);
-  UrlCatcher catcher;
-  QDesktopServices::setUrlHandler("file", &catcher, "open");
+  WriteFile(DataFile("komb.txt"), "CARD 1\n");
   w.SInput->trigger();
   w.SOutput->trigger();
-  QDesktopServices::unsetUrlHandler("file");
-  EXPECT_EQ(catcher.opened, QStringList({DataFile("komb.txt"), DataFile("kombout.txt")}));
-  EXPECT_TRUE(world.dialogs.Events().empty());
+  EXPECT_EQ(world.openedFiles, std::vector<QString>{DataFile("komb.txt")});
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("檔案不存在，無法開啟")});
+
+  world.desktopOpensFiles = false;
+  w.SInput->trigger();
+  auto *view = world.main().findChild<QPlainTextEdit *>("TextFileView");
+  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(view->isVisible());
+  EXPECT_TRUE(view->isReadOnly());
+  EXPECT_EQ(view->toPlainText(), "CARD 1\n");
 }
 
 } // namespace
-
-#include "test_simulation_window.moc"

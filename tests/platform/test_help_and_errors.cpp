@@ -3,6 +3,8 @@
 #include "platform/help.h"
 
 #include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QUrl>
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -26,6 +28,26 @@ TEST(HelpPages, WithoutHelpOneBoxSaysSo) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, QString::fromUtf8("本程式未附說明檔。"));
   EXPECT_EQ(boxes[0].buttons, platform::Buttons::Ok);
+}
+
+// The shipped pages of each edition show in the help window: a topic, and the contents where a
+// topic has no page.
+TEST(HelpPages, ShowsTheShippedPagesInTheHelpWindow) {
+  for (const char *language : {"zh", "en"}) {
+    platform::ScriptedDialogs dialogs;
+    const QString folder = QString(DATA_DIR "/help/") + language;
+    platform::HelpPages help(dialogs, folder, "none", "Help");
+    help.Show(platform::Help::Command::Context, 10071);
+    ASSERT_NE(help.Window(), nullptr);
+    EXPECT_TRUE(help.Window()->isVisible());
+    EXPECT_EQ(help.Window()->source(), QUrl::fromLocalFile(folder + "/topic-10071.html"));
+    EXPECT_TRUE(help.Window()->toPlainText().contains("PHF"));
+    help.Show(platform::Help::Command::Context, 1);
+    EXPECT_EQ(help.Window()->source(), QUrl::fromLocalFile(folder + "/index.html"));
+    help.Show(platform::Help::Command::Index);
+    EXPECT_EQ(help.Window()->source(), QUrl::fromLocalFile(folder + "/search.html"));
+    EXPECT_TRUE(dialogs.Events().empty());
+  }
 }
 
 namespace {

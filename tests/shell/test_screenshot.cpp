@@ -10,6 +10,7 @@
 #include "platform/report_view.h"
 #include "shell/main_form.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -87,7 +88,7 @@ protected:
 } // namespace
 
 TEST_P(Screenshot, MainWindowWithAnOperationalWindowIsDrawn) {
-  main->FileNew();
+  main->CreateAnalysisWindow();
   QTest::qWait(2000); // let the web view draw its page
   EXPECT_TRUE(dialogs.Events().empty()) << "no box at start or at creation";
   ExpectDrawn(SCREENSHOT_DIR, edition.id + ".png");

@@ -1,13 +1,17 @@
 #include "desktop_world.h"
 
+#include "analysis/checked_form.h"
 #include "english/edition_en.h"
 #include "planning/chi_form2.h"
+#include "platform/browser_view.h"
 #include "platform/report_view.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTimer>
 
 namespace {
 
@@ -48,15 +52,25 @@ TMainForm &DesktopWorld::Start() {
                     MakePaths(),
                     [](QWidget *parent) { return new platform::RecordingReportView(parent); },
                     MakeProjectWindow};
-  services.openFile = [this](const QString &path) { openedFiles.push_back(path); };
+  services.openFile = [this](const QString &path) {
+    openedFiles.push_back(path);
+    return desktopOpensFiles;
+  };
+  services.browserViews = [](QWidget *parent) {
+    return new platform::RecordingBrowserView(parent);
+  };
   main_ = std::make_unique<TMainForm>(edition, services);
+  if (edition.hasDataCheck)
+    new TCheckedForm(*main_);
   main_->resize(1024, 768);
   main_->show();
   return *main_;
 }
 
 TChiForm &DesktopWorld::NewWindow() {
-  main_->FileNew();
+  main_->AnalysisKind = 0;
+  main_->OpenFromFile = false;
+  main_->CreateAnalysisWindow();
   QMdiSubWindow *window = main_->ClientArea->subWindowList().last();
   main_->ClientArea->setActiveSubWindow(window);
   return *static_cast<TChiForm *>(window->widget());
@@ -88,4 +102,14 @@ TChiForm &DesktopWorld::NewWindowOf(analysis::AnalysisWindow kind) {
 
 bool DesktopWorld::Close(QWidget &window) {
   return qobject_cast<QMdiSubWindow *>(window.parentWidget())->close();
+}
+
+void DesktopWorld::WhenModal(const QString &name, std::function<void(QWidget &dialog)> act) {
+  QTimer::singleShot(10, [name, act = std::move(act)]() mutable {
+    QWidget *dialog = QApplication::activeModalWidget();
+    if (dialog && dialog->objectName() == name)
+      act(*dialog);
+    else
+      WhenModal(name, std::move(act));
+  });
 }

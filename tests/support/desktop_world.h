@@ -12,6 +12,7 @@
 
 #include <QTemporaryDir>
 
+#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -52,7 +53,7 @@ public:
 
   TMainForm &Start();
   TMainForm &main() { return *main_; }
-  // File > New: a new operational window, made the active child.
+  // A new operational window, as the analysis-kind dialog makes it, made the active child.
   TChiForm &NewWindow();
   // A new planning-and-design window, as the analysis-kind dialog makes it, made active.
   TChiForm1 &NewPlanningDesignWindow();
@@ -62,6 +63,9 @@ public:
   TChiForm &NewWindowOf(analysis::AnalysisWindow kind);
   // Closes a child window as the user does, through its frame; true when it closed.
   static bool Close(QWidget &window);
+  // Acts on the modal dialog of that object name once it is up (the start and analysis-kind
+  // dialogs, the about box), so that a test can run what shows one.
+  static void WhenModal(const QString &name, std::function<void(QWidget &dialog)> act);
 
   Edition edition;
   platform::ScriptedDialogs dialogs;
@@ -69,8 +73,9 @@ public:
   // When set before Start, the help the program uses in place of the recording one.
   platform::Help *helpInUse = nullptr;
   FixedDisplayMode display;
-  // Files handed to the desktop to open.
+  // Files handed to the desktop to open, and whether it has a program for them.
   std::vector<QString> openedFiles;
+  bool desktopOpensFiles = true;
 
 private:
   QTemporaryDir home_;

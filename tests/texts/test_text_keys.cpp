@@ -1,7 +1,11 @@
 // Every key of a text set names a control of a window we build, and every text the windows ask
 // for is in the set, in both editions.
+#include "analysis/checked_form.h"
 #include "desktop_world.h"
 #include "platform/radio_group.h"
+#include "shell/about_box.h"
+#include "shell/cho_form.h"
+#include "shell/start_form.h"
 #include "texts/apply_texts.h"
 
 #include <QLineEdit>
@@ -17,6 +21,11 @@ TEST_P(TextKeys, NameControlsAndCoverWhatTheWindowsAsk) {
   const TextSet &texts = world.edition.texts;
 
   EXPECT_EQ(ApplyTexts(&main, "MainForm", texts), QStringList());
+  EXPECT_EQ(ApplyTexts(main.StartForm, "StartForm", texts), QStringList());
+  EXPECT_EQ(ApplyTexts(main.ChoForm, "ChoForm", texts), QStringList());
+  EXPECT_EQ(ApplyTexts(main.AboutBox, "AboutBox", texts), QStringList());
+  if (main.CheckedForm)
+    EXPECT_EQ(ApplyTexts(main.CheckedForm, "CheckedForm", texts), QStringList());
   EXPECT_EQ(ApplyTexts(&window, "ChiForm", texts), QStringList());
   TChiForm1 &planning = world.NewPlanningDesignWindow();
   EXPECT_EQ(ApplyTexts(&planning, "ChiForm", texts), QStringList());
@@ -24,9 +33,9 @@ TEST_P(TextKeys, NameControlsAndCoverWhatTheWindowsAsk) {
   TChiForm2 &lanePlanning = world.NewPlanningWindow();
   EXPECT_EQ(ApplyTexts(&lanePlanning, "ChiForm2", texts), QStringList());
   for (const QString &key : texts.Keys())
-    EXPECT_TRUE(key.startsWith("msg.") || key.startsWith("MainForm.") ||
-                key.startsWith("ChiForm.") || key.startsWith("ChiForm1.") ||
-                key.startsWith("ChiForm2."))
+    EXPECT_TRUE(QStringList({"msg", "MainForm", "ChiForm", "ChiForm1", "ChiForm2", "StartForm", "ChoForm",
+                             "AboutBox", "CheckedForm"})
+                    .contains(key.section('.', 0, 0)))
         << key.toStdString() << " belongs to no window";
 
   for (TChiForm *w : {&window, static_cast<TChiForm *>(&planning)}) {

@@ -1,0 +1,50 @@
+#include "shell/cho_form.h"
+
+#include "platform/radio_group.h"
+#include "shell/edition.h"
+#include "shell/main_form.h"
+#include "texts/apply_texts.h"
+
+#include <QBoxLayout>
+#include <QPushButton>
+
+TChoForm::TChoForm(TMainForm &main) : QDialog(&main), main_(main) {
+  setObjectName("ChoForm");
+  setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
+  radgro_anatype = new platform::RadioGroup(this);
+  radgro_anatype->setObjectName("radgro_anatype");
+  btn_ok = new QPushButton(this);
+  btn_ok->setObjectName("btn_ok");
+  btn_ok->setDefault(true);
+  btn_cancel = new QPushButton(this);
+  btn_cancel->setObjectName("btn_cancel");
+  auto *buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(btn_ok);
+  buttons->addWidget(btn_cancel);
+  auto *column = new QVBoxLayout(this);
+  column->addWidget(radgro_anatype);
+  column->addLayout(buttons);
+  for (const QString &key : ApplyTexts(this, "ChoForm", main_.edition().texts))
+    qWarning("text %s names no control of the analysis-kind dialog", qPrintable(key));
+  radgro_anatype->SetItemIndex(0);
+  connect(radgro_anatype, &platform::RadioGroup::ItemIndexChanged, this,
+          &TChoForm::radgro_anatypeClick);
+  connect(btn_ok, &QPushButton::clicked, this, &TChoForm::btn_okClick);
+  connect(btn_cancel, &QPushButton::clicked, this, &TChoForm::btn_cancelClick);
+}
+
+void TChoForm::showEvent(QShowEvent *event) {
+  radgro_anatype->SetItemIndex(0);
+  main_.AnalysisKind = 0;
+  QDialog::showEvent(event);
+}
+
+void TChoForm::radgro_anatypeClick() { main_.AnalysisKind = radgro_anatype->ItemIndex(); }
+
+void TChoForm::btn_okClick() {
+  main_.CreateAnalysisWindow();
+  accept();
+}
+
+void TChoForm::btn_cancelClick() { reject(); }

@@ -1,0 +1,33 @@
+#pragma once
+// The browser window: a child window of the frame with a web view, for folders and pages. The
+// frame's browser toolbar acts on it while it is the active child. It is never an analysis
+// window: the frame's file and edit commands do nothing for it.
+
+#include "shell/mdi_child.h"
+
+#include <QWidget>
+
+class TMainForm;
+
+namespace platform {
+class BrowserView;
+}
+
+class TWebshow : public QWidget, public MdiChild {
+  Q_OBJECT
+public:
+  explicit TWebshow(TMainForm &main);
+
+  platform::BrowserView *CWebbrow;
+
+  void FormActivate() override;
+  QList<QMenu *> MergedMenus() const override { return {}; }
+
+protected:
+  void closeEvent(QCloseEvent *event) override;
+
+private:
+  void FormCreate();
+
+  TMainForm &main_;
+};
