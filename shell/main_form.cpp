@@ -216,8 +216,8 @@ void TMainForm::BuildToolbar() {
   sbtn_print = AddSpeedButton("sbtn_print", glyphs::Print());
   sbtn_vbw = AddSpeedButton("sbtn_vbw", s->standardIcon(QStyle::SP_ComputerIcon));
   sbtn_undo = AddSpeedButton("sbtn_undo", glyphs::Undo());
-  sbtn_ff = AddSpeedButton("sbtn_ff", s->standardIcon(QStyle::SP_ArrowForward));
-  sbtn_bb = AddSpeedButton("sbtn_bb", s->standardIcon(QStyle::SP_ArrowBack));
+  sbtn_ff = AddSpeedButton("sbtn_ff", s->standardIcon(QStyle::SP_ArrowBack));
+  sbtn_bb = AddSpeedButton("sbtn_bb", s->standardIcon(QStyle::SP_ArrowForward));
   sbtn_stop = AddSpeedButton("sbtn_stop", s->standardIcon(QStyle::SP_BrowserStop));
   sbtn_refresh = AddSpeedButton("sbtn_refresh", s->standardIcon(QStyle::SP_BrowserReload));
   sbtn_uhome = AddSpeedButton("sbtn_uhome", s->standardIcon(QStyle::SP_DirHomeIcon));
@@ -803,7 +803,11 @@ void TMainForm::ViewBrowserClick() {
   ++BrowserCount;
 }
 
-TWebshow *TMainForm::ActiveBrowser() const { return dynamic_cast<TWebshow *>(ActiveChild()); }
+// The current child, even while the focus is in the toolbar's address box.
+TWebshow *TMainForm::ActiveBrowser() const {
+  QMdiSubWindow *window = ClientArea->currentSubWindow();
+  return window ? dynamic_cast<TWebshow *>(window->widget()) : nullptr;
+}
 
 void TMainForm::sbtn_ffClick() {
   if (TWebshow *browser = ActiveBrowser())

@@ -46,12 +46,9 @@ void DesktopWorld::RemoveStartFile(const QString &name) {
 }
 
 TMainForm &DesktopWorld::Start() {
-  Services services{dialogs,
-                    helpInUse ? *helpInUse : help,
-                    display,
-                    MakePaths(),
-                    [](QWidget *parent) { return new platform::RecordingReportView(parent); },
-                    MakeProjectWindow};
+  Services services{dialogs,     helpInUse ? *helpInUse : help,
+                    display,     MakePaths(),
+                    reportViews, MakeProjectWindow};
   services.openFile = [this](const QString &path) {
     openedFiles.push_back(path);
     return desktopOpensFiles;

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/help.h"
+#include "platform/report_view.h"
 #include "shell/edition.h"
 #include "shell/main_form.h"
 
@@ -72,6 +73,10 @@ public:
   RecordingHelp help;
   // When set before Start, the help the program uses in place of the recording one.
   platform::Help *helpInUse = nullptr;
+  // The report views of the windows: recording ones unless a test wants real pages.
+  platform::ReportViewFactory reportViews = [](QWidget *parent) {
+    return new platform::RecordingReportView(parent);
+  };
   FixedDisplayMode display;
   // Files handed to the desktop to open, and whether it has a program for them.
   std::vector<QString> openedFiles;

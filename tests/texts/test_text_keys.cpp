@@ -24,8 +24,9 @@ TEST_P(TextKeys, NameControlsAndCoverWhatTheWindowsAsk) {
   EXPECT_EQ(ApplyTexts(main.StartForm, "StartForm", texts), QStringList());
   EXPECT_EQ(ApplyTexts(main.ChoForm, "ChoForm", texts), QStringList());
   EXPECT_EQ(ApplyTexts(main.AboutBox, "AboutBox", texts), QStringList());
-  if (main.CheckedForm)
+  if (main.CheckedForm) {
     EXPECT_EQ(ApplyTexts(main.CheckedForm, "CheckedForm", texts), QStringList());
+  }
   EXPECT_EQ(ApplyTexts(&window, "ChiForm", texts), QStringList());
   TChiForm1 &planning = world.NewPlanningDesignWindow();
   EXPECT_EQ(ApplyTexts(&planning, "ChiForm", texts), QStringList());
