@@ -45,6 +45,7 @@ void TChiForm2::WireCommands() {
           [this] { main_.services().help.Show(platform::Help::Command::Contents); });
   connect(HIndex, &QAction::triggered, this,
           [this] { main_.services().help.Show(platform::Help::Command::Index); });
+  connect(HAbout, &QAction::triggered, this, [this] { main_.ShowAboutBox(); });
   connect(panel_file, &form_parts::FilePanel::FileChosen, this, &TChiForm2::FileListBox1DblClick);
   connect(btn_hide, &QPushButton::clicked, this, &TChiForm2::btn_hideClick);
   connect(btn_openfile, &QPushButton::clicked, this, &TChiForm2::btn_openfileClick);

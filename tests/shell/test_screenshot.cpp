@@ -2,6 +2,9 @@
 // and with a planning window opened from the shipped sample record, their reports shown by the
 // web view. The operational screenshot is kept in the build folder, the planning one in a
 // temporary folder.
+#include "analysis/checked_form.h"
+#include "analysis/chi_form1.h"
+#include "desktop_world.h"
 #include "english/edition_en.h"
 #include "planning/chi_form2.h"
 #include "platform/dialogs.h"
@@ -9,6 +12,9 @@
 #include "platform/help.h"
 #include "platform/report_view.h"
 #include "shell/main_form.h"
+#include "shell/about_box.h"
+#include "shell/cho_form.h"
+#include "shell/start_form.h"
 
 #include <QAction>
 #include <QDir>
@@ -39,6 +45,23 @@ std::pair<double, int> ColourSpread(const QImage &image) {
     total += n;
   }
   return {total ? double(most) / total : 1.0, static_cast<int>(counts.size())};
+}
+
+// Saves the part of the screen a dialog or window covers and checks that it shows something: a
+// dialog is mostly its background colour, but a blank capture is one colour or hardly more.
+void ExpectAreaDrawn(const QString &name, const QWidget &widget) {
+  const QRect area = widget.isWindow() ? widget.frameGeometry()
+                                       : QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size());
+  const QImage shot = QGuiApplication::primaryScreen()
+                          ->grabWindow(0, area.x(), area.y(), area.width(), area.height())
+                          .toImage();
+  QDir().mkpath(SCREENSHOT_DIR);
+  const QString file = QString(SCREENSHOT_DIR) + "/" + name + ".png";
+  ASSERT_TRUE(shot.save(file));
+  std::cout << "screenshot: " << file.toStdString() << "\n";
+  const auto [mostFrequent, colours] = ColourSpread(shot);
+  EXPECT_LT(mostFrequent, 0.97) << name.toStdString() << ": nearly one colour";
+  EXPECT_GT(colours, 16) << name.toStdString() << ": shows hardly anything";
 }
 
 // The program of an edition on the display, with a fresh home and the installed share folder.
@@ -106,6 +129,43 @@ TEST_P(Screenshot, PlanningWindowFromTheSampleRecordIsDrawn) {
   QTemporaryDir shots(QDir::tempPath() + "/planning-screenshot-XXXXXX");
   shots.setAutoRemove(false);
   ExpectDrawn(shots.path(), edition.id + "-planning.png");
+}
+
+// The start dialog, the analysis-kind dialog, a planning-and-design window, the data-check
+// window and the about box, each on the screen as the user sees it.
+TEST(Screenshots, DialogsAndWindowsAreDrawn) {
+  ASSERT_EQ(QGuiApplication::platformName(), "xcb") << "run under xvfb-run";
+  DesktopWorld world(MakeChineseEdition());
+  world.reportViews = platform::MakeWebReportView;
+  TMainForm &main = world.Start();
+  main.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+  auto shoot = [](const QString &name) {
+    return [name](QWidget &dialog) {
+      QTest::qWait(500);
+      ExpectAreaDrawn(name, dialog);
+      dialog.close();
+    };
+  };
+  DesktopWorld::WhenModal("StartForm", shoot("start_dialog"));
+  main.ShowStartDialog();
+  DesktopWorld::WhenModal("ChoForm", shoot("analysis_kind_dialog"));
+  main.FileNew();
+
+  TChiForm1 &design = world.NewPlanningDesignWindow();
+  QTest::qWait(500);
+  ExpectAreaDrawn("planning_design_window", design);
+
+  TChiForm &window = world.NewWindow();
+  window.DataChecked->trigger();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(main.CheckedForm));
+  QTest::qWait(2000); // let the web view draw its page
+  ExpectAreaDrawn("data_check_window", *main.CheckedForm);
+  main.CheckedForm->close();
+
+  DesktopWorld::WhenModal("AboutBox", shoot("about_box"));
+  window.HAbout->trigger();
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, Screenshot, testing::Values(false, true),
