@@ -1,7 +1,6 @@
 #include "control/index_array.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -19,23 +18,46 @@ void indexFault(const char *name, int dimension, int index, int lo, int hi) {
 
 namespace {
 
-// Blocks from this size on are mapped; smaller ones come from the heap. Mapped pages cost
-// nothing until touched, where the heap may have to clear a block that it reuses.
+// Own blocks from this size on are mapped; smaller ones come from the heap.
 constexpr std::size_t kMappedBytes = std::size_t(64) << 10;
 
-std::size_t pageBytes() {
-  static const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
-  return page;
+// Tables start on a cache line, large ones on a page.
+constexpr std::size_t kLineBytes = 64;
+constexpr std::size_t kPageBytes = 4096;
+
+std::size_t roundUp(std::size_t n, std::size_t to) { return (n + to - 1) / to * to; }
+
+void *mapZeroed(std::size_t bytes) {
+  void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE,
+                 -1, 0);
+  if (p == MAP_FAILED)
+    throw std::bad_alloc();
+  return p;
 }
 
 } // namespace
 
-ZeroedBlock::ZeroedBlock(std::size_t bytes) : bytes_(bytes), mapped_(bytes >= kMappedBytes) {
-  if (mapped_) {
-    data_ = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (data_ == MAP_FAILED)
-      throw std::bad_alloc();
+TableArena::TableArena(std::size_t bytes)
+    : base_(static_cast<char *>(mapZeroed(bytes))), size_(bytes) {}
+
+TableArena::~TableArena() { munmap(base_, size_); }
+
+void *TableArena::take(std::size_t bytes) {
+  const std::size_t start = roundUp(used_, bytes >= kPageBytes ? kPageBytes : kLineBytes);
+  if (start > size_ || bytes > size_ - start)
+    return nullptr;
+  used_ = start + bytes;
+  return base_ + start;
+}
+
+ZeroedBlock::ZeroedBlock(std::size_t bytes, TableArena *arena) : bytes_(bytes) {
+  if (arena && (data_ = arena->take(bytes)))
+    return;
+  if (bytes >= kMappedBytes) {
+    source_ = Source::mapped;
+    data_ = mapZeroed(bytes);
   } else {
+    source_ = Source::heap;
     data_ = std::calloc(bytes, 1);
     if (!data_)
       throw std::bad_alloc();
@@ -43,20 +65,17 @@ ZeroedBlock::ZeroedBlock(std::size_t bytes) : bytes_(bytes), mapped_(bytes >= kM
 }
 
 ZeroedBlock::~ZeroedBlock() {
-  if (mapped_)
+  if (source_ == Source::mapped)
     munmap(data_, bytes_);
-  else
+  else if (source_ == Source::heap)
     std::free(data_);
 }
 
+// Writing zeros, not handing pages back: a run reset clears what the run before used, and
+// returned pages would fault in again at the next run, each fault costing more than the write
+// (and, with runs at once, a flush of every processor's page cache of the process).
 void ZeroedBlock::zeroPrefix(std::size_t bytes) {
-  bytes = std::min(bytes, bytes_);
-  // A mapped block starts on a page: its whole pages go back to the system (they read as zero
-  // when next touched) and only the partial last page is written.
-  const std::size_t whole = mapped_ ? bytes / pageBytes() * pageBytes() : 0;
-  if (whole > 0 && madvise(data_, whole, MADV_DONTNEED) != 0)
-    std::memset(data_, 0, whole);
-  std::memset(static_cast<char *>(data_) + whole, 0, bytes - whole);
+  std::memset(data_, 0, std::min(bytes, bytes_));
 }
 
 } // namespace drovik

@@ -21,12 +21,31 @@ struct Dim {
 
 [[noreturn]] void indexFault(const char *name, int dimension, int index, int lo, int hi);
 
-// Zero-filled storage for a table. Large blocks are mapped from the system in whole pages, and
-// clearing them hands the pages back instead of writing zeros: pages a run never touches cost
-// no memory, and the run reset of the large lane tables stays cheap.
+// Zeroed storage for the tables of one engine state, cut from a single mapping reserved when the
+// state is made: one system call maps (and one unmaps) all its tables, pages no run touches cost
+// no memory, and no heap bookkeeping shares a table's pages. Each new state faults in only the
+// pages its runs use, which is what the runs of an execution at once pay for their states.
+class TableArena {
+public:
+  explicit TableArena(std::size_t bytes);
+  ~TableArena();
+  TableArena(const TableArena &) = delete;
+  TableArena &operator=(const TableArena &) = delete;
+
+  // `bytes` of zeroed storage, or nullptr when the arena has no room left.
+  void *take(std::size_t bytes);
+
+private:
+  char *base_;
+  std::size_t size_;
+  std::size_t used_ = 0;
+};
+
+// Zero-filled storage for a table: from an arena when one is given and has room, else its own
+// (large blocks mapped from the system, so that their untouched pages cost no memory).
 class ZeroedBlock {
 public:
-  explicit ZeroedBlock(std::size_t bytes);
+  explicit ZeroedBlock(std::size_t bytes, TableArena *arena = nullptr);
   ~ZeroedBlock();
   ZeroedBlock(const ZeroedBlock &) = delete;
   ZeroedBlock &operator=(const ZeroedBlock &) = delete;
@@ -36,9 +55,10 @@ public:
   void zeroPrefix(std::size_t bytes);
 
 private:
-  void *data_;
+  enum class Source { arena, heap, mapped };
+  void *data_ = nullptr;
   std::size_t bytes_;
-  bool mapped_;
+  Source source_ = Source::arena;
 };
 
 template <class T, Dim... D> class IndexArray {
@@ -53,8 +73,9 @@ public:
   // The storage starts zeroed, so a table that starts at 0 costs no memory until it is used.
   // With `filled` false the storage stays zeroed whatever `initial` is: the owner fills the
   // parts it uses when it first uses them.
-  explicit IndexArray(const char *name, T initial = T{}, bool filled = true)
-      : name_(name), block_(kSize * sizeof(T)), data_(static_cast<T *>(block_.data())) {
+  explicit IndexArray(const char *name, T initial = T{}, bool filled = true,
+                      TableArena *arena = nullptr)
+      : name_(name), block_(kSize * sizeof(T), arena), data_(static_cast<T *>(block_.data())) {
     if (filled && initial != T{})
       fill(initial);
   }

@@ -17,10 +17,14 @@ namespace drovik {
 
 namespace {
 
+// As few threads as finish the runs in the fewest rounds: 10 runs on 8 processors take two
+// rounds either way, and 5 threads make 5 states where 8 would make 8.
 int threadsFor(int threads, int runs) {
   if (threads == kAllProcessors)
     threads = int(std::max(1u, std::thread::hardware_concurrency()));
-  return std::min(threads, runs);
+  threads = std::clamp(threads, 1, std::max(runs, 1));
+  const int rounds = (runs + threads - 1) / threads;
+  return rounds > 0 ? (runs + rounds - 1) / rounds : 1;
 }
 
 } // namespace

@@ -29,20 +29,22 @@ constexpr RunTable EngineState::*kRunTables[] = {&EngineState::FLOWR, &EngineSta
                                                  &EngineState::TDR, &EngineState::QR,
                                                  &EngineState::SPDR};
 
-std::vector<float> runSlice(const EngineState &st, int run) {
+// Only links 1..links are passed: a run leaves the tables of the link IDs its cards never named
+// at their initial value, and reading them would fault in pages no run needs.
+std::vector<float> runSlice(const EngineState &st, int run, int links) {
   std::vector<float> values;
-  values.reserve(std::size(kRunTables) * std::size_t(kLink.extent() * kLane.extent()));
+  values.reserve(std::size(kRunTables) * std::size_t(links * kLane.extent()));
   for (RunTable EngineState::*table : kRunTables)
-    for (int link = kLink.lo; link <= kLink.hi; ++link)
+    for (int link = kLink.lo; link <= links; ++link)
       for (int lane = kLane.lo; lane <= kLane.hi; ++lane)
         values.push_back((st.*table)(link, lane, run));
   return values;
 }
 
-void putRunSlice(EngineState &st, int run, const std::vector<float> &values) {
+void putRunSlice(EngineState &st, int run, int links, const std::vector<float> &values) {
   auto next = values.begin();
   for (RunTable EngineState::*table : kRunTables)
-    for (int link = kLink.lo; link <= kLink.hi; ++link)
+    for (int link = kLink.lo; link <= links; ++link)
       for (int lane = kLane.lo; lane <= kLane.hi; ++lane)
         (st.*table)(link, lane, run) = *next++;
 }
@@ -56,6 +58,7 @@ struct RunRecord {
   int status = 0;
   std::exception_ptr fault;
   std::string console, report;
+  int links = 0; // the report tables cover links 1..links
   std::vector<float> tables;
 };
 
@@ -66,9 +69,10 @@ public:
         lastNeeded_(lead.NCASEX) {}
 
   int run(int threads) {
+    std::vector<Worker> states(static_cast<std::size_t>(threads));
     std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; ++t)
-      workers.emplace_back([this] { work(); });
+    for (Worker &w : states)
+      workers.emplace_back([this, &w] { work(w); });
     int status = 0;
     std::exception_ptr fault;
     for (int k = 1; k <= lead_.NCASEX; ++k) {
@@ -120,7 +124,7 @@ public:
     });
     checkpoint(st);
     for (int k = 1; k < st.ICASE; ++k)
-      putRunSlice(st, k, record(k).tables);
+      putRunSlice(st, k, record(k).links, record(k).tables);
   }
 
   void checkpoint(const EngineState &st) override {
@@ -138,23 +142,31 @@ private:
     return r;
   }
 
+  // What one thread writes its runs with. It outlives the thread: freeing a state while other
+  // runs go on would make every processor of the process drop its cached pages.
+  struct Worker {
+    std::ostringstream console, report;
+    std::unique_ptr<EngineState> state;
+  };
+
   // One thread: a state of its own, and the runs in their order, each taken when the thread is
   // free. A run waits only for runs before it, which other threads have taken already.
-  void work() {
-    std::ostringstream console, report;
-    auto st = makeEngineState(console, report);
-    st->deck = lead_.deck;
-    st->exchange = this;
+  void work(Worker &w) {
+    w.state = makeEngineState(w.console, w.report);
+    EngineState &st = *w.state;
+    st.deck = lead_.deck;
+    st.exchange = this;
     if (prepare_)
-      prepare_(*st);
-    startExecution(*st); // the lead has written its lines and passed its checks
+      prepare_(st);
+    startExecution(st); // the lead has written its lines and passed its checks
     for (int k = nextRun_++; k <= lastNeeded_; k = nextRun_++) {
-      console.str({});
-      report.str({});
+      w.console.str({});
+      w.report.str({});
       RunRecord outcome;
       try {
-        makeRun(*st, k);
-        outcome.tables = runSlice(*st, k);
+        makeRun(st, k);
+        outcome.links = st.linkMark();
+        outcome.tables = runSlice(st, k, outcome.links);
       } catch (const EngineStop &stop) {
         outcome.stopped = true;
         outcome.status = stop.status;
@@ -163,8 +175,8 @@ private:
         outcome.stopped = true;
         outcome.fault = std::current_exception();
       }
-      outcome.console = console.str();
-      outcome.report = report.str();
+      outcome.console = w.console.str();
+      outcome.report = w.report.str();
       finish(k, std::move(outcome));
     }
   }

@@ -74,6 +74,9 @@ public:
   TableRegistry(const TableRegistry &) = delete;
   TableRegistry &operator=(const TableRegistry &) = delete;
 
+  // Where the tables of this registry take their storage.
+  TableArena *arena() { return &arena_; }
+
   void add(ResettableTable *t, Lifetime life) {
     (life == Lifetime::run ? runTables_ : execTables_).push_back(t);
   }
@@ -96,6 +99,11 @@ public:
   }
 
 private:
+  // Room for every table of an engine state (about 110 MB, mostly the lane vehicle lists, and
+  // reserved only: a page costs memory once written). A table that does not fit maps its own.
+  static constexpr std::size_t kArenaBytes = std::size_t(160) << 20;
+
+  TableArena arena_{kArenaBytes};
   std::vector<ResettableTable *> runTables_;
   std::vector<ResettableTable *> execTables_;
   int linkMark_ = 0;
@@ -105,7 +113,7 @@ template <class T, Dim... D> class Table : public IndexArray<T, D...>, public Re
 public:
   Table(TableRegistry *registry, const char *name, T initial = T{}, Lifetime life = Lifetime::run,
         bool filled = true)
-      : IndexArray<T, D...>(name, initial, filled), initial_(initial) {
+      : IndexArray<T, D...>(name, initial, filled, registry->arena()), initial_(initial) {
     registry->add(this, life);
   }
   void resetRun(int linkMark) override {

@@ -2,6 +2,9 @@
 #include "control/engine_state.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 #include <sstream>
 
@@ -103,8 +106,7 @@ TEST_F(EngineStateTest, RunResetCoversTheLinksUsedSinceTheLastReset) {
   EXPECT_EQ(s.linkMark(), 0);
 }
 
-// Large tables clear by handing whole pages back; the rows past the cleared prefix, and the
-// partial page at its end, must keep or lose exactly what they should.
+// Clearing a row prefix of a large table: the rows past it keep what they hold.
 TEST(IndexArray, ClearingARowPrefixOfALargeTable) {
   using Big = IndexArray<int, Dim{1, 10}, Dim{1, 9}, Dim{0, 699}>; // 25,200 bytes a row
   auto t = std::make_unique<Big>("BIG");
@@ -115,6 +117,29 @@ TEST(IndexArray, ClearingARowPrefixOfALargeTable) {
       for (int slot : {0, 350, 699})
         EXPECT_EQ((*t)(l, 9, slot), l <= rows ? 0 : 7) << rows << " rows, link " << l;
   }
+}
+
+// Tables cut from one arena: each starts zeroed and aligned, none overlaps the one before, and a
+// table the arena has no room for still gets storage of its own.
+TEST(TableArena, HandsOutAlignedZeroedBlocksAndFallsBackWhenFull) {
+  TableArena arena(3 * 4096);
+  auto *small = static_cast<char *>(arena.take(100));
+  auto *next = static_cast<char *>(arena.take(8));
+  auto *page = static_cast<char *>(arena.take(4096));
+  ASSERT_NE(small, nullptr);
+  ASSERT_NE(next, nullptr);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(next) % 64, 0u);
+  EXPECT_GE(next, small + 100);
+  EXPECT_EQ(reinterpret_cast<std::uintptr_t>(page) % 4096, 0u);
+  EXPECT_EQ(arena.take(2 * 4096), nullptr); // one page is left
+  EXPECT_EQ(std::count(page, page + 4096, 0), 4096);
+
+  using Big = IndexArray<int, Dim{1, 10}, Dim{1, 9}, Dim{0, 699}>;
+  auto own = std::make_unique<Big>("BIG", 5, true, &arena);
+  EXPECT_EQ((*own)(10, 9, 699), 5);
+  (*own)(1, 1, 0) = 9;
+  EXPECT_EQ(*page, 0); // not written through the full arena
 }
 
 TEST(IndexArrayDeathTest, AnIndexOutsideItsBoundsStopsWithTheTableName) {

@@ -84,7 +84,7 @@ template <class Table> void expectNonZeroInitialValueKept(Table &sensitivity, Ta
   EXPECT_EQ(read(3, 2, 1), 0.5f);
   EXPECT_EQ(read(3, 2, 8), 1.0f);
   runs.resetRunTables();
-  for (const auto [link, lane] : {std::pair{3, 2}, std::pair{4, 1}})
+  for (const auto &[link, lane] : {std::pair{3, 2}, std::pair{4, 1}})
     for (int slot = 0; slot <= kVehSlot.hi; ++slot)
       ASSERT_EQ(read(link, lane, slot), 1.0f) << "slot " << slot;
 }
