@@ -2,8 +2,8 @@
 // simulated vehicle-updates (one vehicle moved one step) per processor second with the runs one
 // after another, the whole (wall) time with the runs at once and one at a time, the peak resident
 // memory of each, the time before the first card is read and the allocations made while the
-// steps ran. Each measurement runs in a child process of its own, so that its processor time
-// and peak memory are its own. Processor time is the figure to compare on a busy machine; the
+// steps ran. Each measurement runs in a new process of its own (this program started again), so
+// that its processor time and peak memory are its own and it starts as the engine does. Processor time is the figure to compare on a busy machine; the
 // whole time also counts the waits for a processor.
 //
 //   bench_engine_runs [deck or folder of decks ...] [--runs N]
@@ -19,11 +19,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
 #include <functional>
 #include <sstream>
 #include <streambuf>
@@ -49,7 +51,7 @@ protected:
 // Vehicles in the lane lists and box lists of the network: each is moved once per step.
 long vehiclesPresent(const drovik::EngineState &st) {
   long n = 0;
-  for (int l = 1; l <= st.NLINK; ++l)
+  for (int l = 1; l <= st.linkMark(); ++l)
     for (int lane = 1; lane <= 9; ++lane)
       n += st.VEHCOD(l, lane, 0) + st.BOXCOD(l, lane, 0);
   return n;
@@ -82,11 +84,14 @@ int runsOf(const std::string &deck) {
 struct Measure {
   int status = -1;
   long updates = 0, steps = 0, stepAllocations = 0;
-  double wallSeconds = 0, processorSeconds = 0, peakMegabytes = 0, startMilliseconds = 0;
+  double wallSeconds = 0, processorSeconds = 0, peakMegabytes = 0;
+  double startMilliseconds = 0;  // from the engine's call to its first card
+  double launchMilliseconds = 0; // from the start of the process to its first card
 };
 
-// The engine over `deck` in this process, writing what it counted to `out`.
-void executeAndReport(const std::string &deck, int threads, bool count, int out) {
+// The engine over `deck` in this process, started at `launched`, writing what it counted to `out`.
+void executeAndReport(const std::string &deck, int threads, bool count, int out,
+                      Clock::time_point launched) {
   const auto start = Clock::now();
   NullBuffer sink;
   std::ostream report(&sink), console(&sink);
@@ -95,8 +100,11 @@ void executeAndReport(const std::string &deck, int threads, bool count, int out)
   long lastCount = 0;
   bool started = false;
   std::function<void(drovik::EngineState &)> prepare = [&](drovik::EngineState &st) {
-    if (!started) // the lead state, just before the first card is read
-      m.startMilliseconds = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+    if (!started) { // the lead state, just before the first card is read
+      const auto now = Clock::now();
+      m.startMilliseconds = std::chrono::duration<double, std::milli>(now - start).count();
+      m.launchMilliseconds = std::chrono::duration<double, std::milli>(now - launched).count();
+    }
     started = true;
     if (!count)
       return;
@@ -116,25 +124,49 @@ void executeAndReport(const std::string &deck, int threads, bool count, int out)
     _exit(2);
 }
 
+constexpr const char *kMeasureFlag = "--measure";
+
+// The child's side: the deck on standard input, what it measured to descriptor `out`.
+int measureHere(int threads, bool count, int out, Clock::time_point launched) {
+  const std::string deck{std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>()};
+  executeAndReport(deck, threads, count, out, launched);
+  return 0;
+}
+
 Measure measure(const std::string &deck, int threads, bool count) {
-  int pipeEnds[2];
-  if (pipe(pipeEnds) != 0)
+  int deckPipe[2], resultPipe[2];
+  if (pipe(deckPipe) != 0)
     return {};
+  if (pipe(resultPipe) != 0) {
+    close(deckPipe[0]);
+    close(deckPipe[1]);
+    return {};
+  }
   std::fflush(stdout);
+  const std::string launched = std::to_string(Clock::now().time_since_epoch().count());
   const pid_t child = fork();
   if (child == 0) {
-    close(pipeEnds[0]);
-    executeAndReport(deck, threads, count, pipeEnds[1]);
-    _exit(0);
+    close(deckPipe[1]);
+    close(resultPipe[0]);
+    if (dup2(deckPipe[0], STDIN_FILENO) < 0)
+      _exit(127);
+    const std::string threadsText = std::to_string(threads), countText = count ? "1" : "0",
+                      outText = std::to_string(resultPipe[1]);
+    execl("/proc/self/exe", "bench_engine_runs", kMeasureFlag, threadsText.c_str(),
+          countText.c_str(), outText.c_str(), launched.c_str(), static_cast<char *>(nullptr));
+    _exit(127);
   }
-  close(pipeEnds[1]);
+  close(deckPipe[0]);
+  close(resultPipe[1]);
+  const bool sent = write(deckPipe[1], deck.data(), deck.size()) == ssize_t(deck.size());
+  close(deckPipe[1]);
   Measure m;
-  const bool got = read(pipeEnds[0], &m, sizeof m) == sizeof m;
-  close(pipeEnds[0]);
+  const bool got = read(resultPipe[0], &m, sizeof m) == sizeof m;
+  close(resultPipe[0]);
   int raw = 0;
   rusage usage{};
   wait4(child, &raw, 0, &usage);
-  if (!got)
+  if (!sent || !got)
     return {};
   auto seconds = [](const timeval &t) { return double(t.tv_sec) + t.tv_usec / 1e6; };
   m.processorSeconds = seconds(usage.ru_utime) + seconds(usage.ru_stime);
@@ -187,13 +219,18 @@ void benchDeck(const fs::path &path, int runs) {
               atOnce.wallSeconds > 0 ? oneAtATime.wallSeconds / atOnce.wallSeconds : 0.0);
   std::printf("peak memory, runs at once     %.1f MB\n", atOnce.peakMegabytes);
   std::printf("peak memory, one at a time    %.1f MB\n", oneAtATime.peakMegabytes);
-  std::printf("time before the first card    %.2f ms\n", oneAtATime.startMilliseconds);
+  std::printf("time before the first card    %.2f ms (%.2f ms from the start of the process)\n",
+              oneAtATime.startMilliseconds, oneAtATime.launchMilliseconds);
   std::printf("allocations in steps          %ld\n\n", counted.stepAllocations);
 }
 
 } // namespace
 
 int main(int argc, char **argv) {
+  if (argc == 6 && std::strcmp(argv[1], kMeasureFlag) == 0)
+    return measureHere(std::atoi(argv[2]), std::strcmp(argv[3], "1") == 0, std::atoi(argv[4]),
+                       Clock::time_point(Clock::duration(std::atoll(argv[5]))));
+  std::signal(SIGPIPE, SIG_IGN); // a child that fails early must not end the benchmark
   std::vector<std::string> paths;
   int runs = 0;
   for (int a = 1; a < argc; ++a) {
