@@ -143,8 +143,10 @@ void runCase(EngineState &st) {
   if (st.exchange)
     st.exchange->takeSavedSeeds(st);
   READIN(st);
-  if (st.exchange)
+  if (st.exchange) {
     st.exchange->passSavedSeeds(st);
+    st.exchange->networkRead(st);
+  }
   LNKORD(st);
   MOVTAB(st);
   FREEV(st);

@@ -3,6 +3,7 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -76,6 +77,19 @@ ZeroedBlock::~ZeroedBlock() {
 // (and, with runs at once, a flush of every processor's page cache of the process).
 void ZeroedBlock::zeroPrefix(std::size_t bytes) {
   std::memset(data_, 0, std::min(bytes, bytes_));
+}
+
+void ZeroedBlock::populate(std::size_t bytes) {
+#ifdef MADV_POPULATE_WRITE
+  bytes = std::min(bytes, bytes_);
+  if (bytes == 0)
+    return;
+  const auto first = reinterpret_cast<std::uintptr_t>(data_) / kPageBytes * kPageBytes;
+  const auto end = roundUp(reinterpret_cast<std::uintptr_t>(data_) + bytes, kPageBytes);
+  madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+#else
+  (void)bytes;
+#endif
 }
 
 } // namespace drovik

@@ -15,6 +15,8 @@ public:
   virtual void takeSavedSeeds(EngineState &st) = 0;
   // After they are read: the seeds this run saved, for the run after it.
   virtual void passSavedSeeds(const EngineState &st) = 0;
+  // After they are read too, before the first step: the run's network is known.
+  virtual void networkRead(EngineState &st) = 0;
   // Before the summary of the last run: the report tables of the runs before it.
   virtual void gatherReports(EngineState &st) = 0;
   // Called at every step: ends the run when the execution has stopped at an earlier run.

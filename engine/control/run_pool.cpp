@@ -20,6 +20,9 @@ namespace drovik {
 
 namespace {
 
+// The most table storage a state maps ahead of its first run (see networkRead).
+constexpr std::size_t kPopulateBudget = std::size_t(16) << 20;
+
 // Thrown inside a run that an earlier run's stop has made needless.
 struct RunDropped {};
 
@@ -113,6 +116,11 @@ public:
     r.seedsPassed = true;
     changed_.notify_all();
   }
+
+  // A new state would fault in, page by page, the table storage its first run touches: on a
+  // virtual machine each fault costs several times what one call mapping the rows of the links
+  // the cards named costs for all of it, and the states of the runs at once are all new.
+  void networkRead(EngineState &st) override { st.populateOnce(kPopulateBudget); }
 
   void gatherReports(EngineState &st) override {
     std::unique_lock lock(mutex_);

@@ -11,6 +11,7 @@
 
 #include "control/index_array.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace drovik {
@@ -65,6 +66,9 @@ public:
   // Puts the table back to its initial value; a link-indexed table only over links 1..linkMark.
   virtual void resetRun(int linkMark) = 0;
   virtual void resetAll() = 0;
+  // Maps the storage of links 1..linkMark (of all of a table not indexed by link) at once,
+  // if it is at most `budget` bytes; returns the bytes mapped.
+  virtual std::size_t populate(int linkMark, std::size_t budget) = 0;
 };
 
 // Every table of an EngineState registers itself here when the state is built.
@@ -97,6 +101,16 @@ public:
     for (ResettableTable *t : execTables_)
       t->resetAll();
   }
+  // Maps, the first time it is called, the storage of every table as far as the links noted so
+  // far reach, up to `budget` bytes in all: the tables made first (the small ones) come first.
+  void populateOnce(std::size_t budget) {
+    if (populated_)
+      return;
+    populated_ = true;
+    for (auto *tables : {&execTables_, &runTables_})
+      for (ResettableTable *t : *tables)
+        budget -= t->populate(linkMark_, budget);
+  }
 
 private:
   // Room for every table of an engine state (about 110 MB, mostly the lane vehicle lists, and
@@ -107,6 +121,7 @@ private:
   std::vector<ResettableTable *> runTables_;
   std::vector<ResettableTable *> execTables_;
   int linkMark_ = 0;
+  bool populated_ = false;
 };
 
 template <class T, Dim... D> class Table : public IndexArray<T, D...>, public ResettableTable {
@@ -123,6 +138,16 @@ public:
       this->fill(initial_);
   }
   void resetAll() override { this->fill(initial_); }
+  std::size_t populate(int linkMark, std::size_t budget) override {
+    constexpr Dim first = IndexArray<T, D...>::kDims[0];
+    const std::size_t rows =
+        std::size_t(first.byLink ? std::clamp(linkMark, 0, first.extent()) : first.extent());
+    const std::size_t bytes = rows * IndexArray<T, D...>::kRowSize * sizeof(T);
+    if (bytes > budget)
+      return 0;
+    this->populatePrefix(bytes);
+    return bytes;
+  }
   T initial() const { return initial_; }
 
 private:
