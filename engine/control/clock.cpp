@@ -117,7 +117,7 @@ void step(EngineState &st, int jt) {
     ARRSCH(st);
     st.NEWPER.fill(1);
   }
-  st.LDONE.fill(0);
+  st.LDONE.fillRows(st.linkMark(), 0); // the links the cards named are all a run can mark
   if (st.ISIM == st.NXTPRT) {
     writeProgress(st);
     st.NXTPRT += kProgressInterval;

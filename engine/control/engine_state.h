@@ -165,8 +165,9 @@ struct EngineState : TableRegistry, RunScalars, StepScalars {
   RunExchange *exchange = nullptr;
 
   // Remembered results of pure functions the lane walk calls for every vehicle: the row
-  // capacity of a lane width, and a driver's capability percentile and its kind's factor.
+  // capacity of a lane width, a driver's rank, capability percentile and its kind's factor.
   PureMemo<double, float> rowCapacities;
+  PureMemo<float, float> driverRanks;
   PureMemo<float, float> capabilityPercentiles;
   PureMemo<float, float> motorcycleFactors, carFactors;
 

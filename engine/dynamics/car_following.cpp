@@ -245,6 +245,8 @@ float driverRank(float sen) {
   return float(0.99017_f - 1.11058_f * logistic(sen, 0.82437_f, 0.2379_f));
 }
 
+float currentDriverRank(EngineState &st) { return st.driverRanks(st.SEN2, driverRank); }
+
 void capabilityOfKind(EngineState &st) {
   drawCapabilityPercentile(st);
   if (st.KIND2 == kMotorcycle || st.KIND2 == kCar) {
@@ -352,7 +354,7 @@ void CARFOL(EngineState &st, float &ACCOUT, float &ACC2, int MOVED, float &DTOUT
     refuseAheadOfLeader(st, IOD);
 
   xl = std::min(xl, st.CFPOS);
-  st.URAND = float(1.0 - driverRank(st.SEN2));
+  st.URAND = float(1.0 - currentDriverRank(st));
   if (double(vl) + st.CFACC < 0.0)
     st.CFACC = -vl;
   const float vn = float(double(vl) + st.CFACC); // the leader's speed at the end of the step

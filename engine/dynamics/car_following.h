@@ -10,6 +10,8 @@ struct EngineState;
 
 // The driver's rank (0.003..0.999) from the sensitivity SEN.
 float driverRank(float sen);
+// The rank of the current vehicle's driver (sensitivity SEN2), remembered across steps.
+float currentDriverRank(EngineState &st);
 
 // Acceleration capability ACCMAX of the current vehicle by its kind, driver and grade, before
 // the factors of its movement.

@@ -329,7 +329,7 @@ void queueAtYellow(EngineState &st) {
 void moveVehicle(EngineState &st) {
   loadCurrentVehicle(st);
   laneRows(st);
-  st.RANYY = driverRank(st.SEN2);
+  st.RANYY = currentDriverRank(st);
   lastOfQueue(st);
   traceLeader(st);
   queueState(st);

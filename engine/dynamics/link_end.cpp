@@ -366,7 +366,7 @@ void TRNSPD(EngineState &st, int M, float &A) {
     return;
   }
   // Driver factor: keen drivers (high rank) turn slower.
-  const double q = 1.0 - double(driverRank(st.SEN2));
+  const double q = 1.0 - double(currentDriverRank(st));
   double c;
   if (q < 0.005_f)
     c = 0.815_f;
@@ -431,7 +431,7 @@ void STPDEC(EngineState &st) {
     return;
   }
   const double willingness = 0.7_f - 1.4_f * (reached - 3.0);
-  st.STPFLG = driverRank(st.SEN2) <= willingness ? 0 : 1;
+  st.STPFLG = currentDriverRank(st) <= willingness ? 0 : 1;
 }
 
 } // namespace drovik
