@@ -44,11 +44,18 @@ TableArena::TableArena(std::size_t bytes)
 TableArena::~TableArena() { munmap(base_, size_); }
 
 void *TableArena::take(std::size_t bytes) {
+#ifdef __SANITIZE_ADDRESS__
+  // Under the address sanitizer each table keeps a block of its own, so that a stray access
+  // past one is caught instead of landing in its neighbour.
+  (void)bytes;
+  return nullptr;
+#else
   const std::size_t start = roundUp(used_, bytes >= kPageBytes ? kPageBytes : kLineBytes);
   if (start > size_ || bytes > size_ - start)
     return nullptr;
   used_ = start + bytes;
   return base_ + start;
+#endif
 }
 
 ZeroedBlock::ZeroedBlock(std::size_t bytes, TableArena *arena) : bytes_(bytes) {

@@ -125,6 +125,9 @@ TEST(IndexArray, ClearingARowPrefixOfALargeTable) {
 // Tables cut from one arena: each starts zeroed and aligned, none overlaps the one before, and a
 // table the arena has no room for still gets storage of its own.
 TEST(TableArena, HandsOutAlignedZeroedBlocksAndFallsBackWhenFull) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "tables keep blocks of their own under the address sanitizer";
+#endif
   TableArena arena(3 * 4096);
   auto *small = static_cast<char *>(arena.take(100));
   auto *next = static_cast<char *>(arena.take(8));
