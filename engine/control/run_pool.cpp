@@ -120,7 +120,7 @@ public:
   // A new state would fault in, page by page, the table storage its first run touches: on a
   // virtual machine each fault costs several times what one call mapping the rows of the links
   // the cards named costs for all of it, and the states of the runs at once are all new.
-  void networkRead(EngineState &st) override { st.populateOnce(kPopulateBudget); }
+  void networkRead(EngineState &st) override { st.populate(kPopulateBudget); }
 
   void gatherReports(EngineState &st) override {
     std::unique_lock lock(mutex_);
@@ -162,6 +162,7 @@ private:
   void work(Worker &w) {
     w.state = makeEngineState(w.console, w.report);
     EngineState &st = *w.state;
+    st.populate(kPopulateBudget); // the tables not indexed by link, which every run resets
     st.deck = lead_.deck;
     st.exchange = this;
     if (prepare_)

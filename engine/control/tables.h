@@ -101,12 +101,13 @@ public:
     for (ResettableTable *t : execTables_)
       t->resetAll();
   }
-  // Maps, the first time it is called, the storage of every table as far as the links noted so
-  // far reach, up to `budget` bytes in all: the tables made first (the small ones) come first.
-  void populateOnce(std::size_t budget) {
-    if (populated_)
+  // Maps the storage of every table as far as the links noted so far reach, up to `budget`
+  // bytes in all: the tables made first (the small ones) come first. Nothing is asked for again
+  // unless more links have been noted since the last call.
+  void populate(std::size_t budget) {
+    if (populatedLinks_ >= linkMark_)
       return;
-    populated_ = true;
+    populatedLinks_ = linkMark_;
     for (auto *tables : {&execTables_, &runTables_})
       for (ResettableTable *t : *tables)
         budget -= t->populate(linkMark_, budget);
@@ -121,7 +122,7 @@ private:
   std::vector<ResettableTable *> runTables_;
   std::vector<ResettableTable *> execTables_;
   int linkMark_ = 0;
-  bool populated_ = false;
+  int populatedLinks_ = -1; // links mapped by populate, -1 before its first call
 };
 
 template <class T, Dim... D> class Table : public IndexArray<T, D...>, public ResettableTable {

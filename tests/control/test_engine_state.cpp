@@ -159,9 +159,9 @@ std::size_t residentPages(const void *p, std::size_t bytes) {
   return std::size_t(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
 }
 
-// A state maps the rows of the links its cards named in one go, once, within the budget, and
-// keeps what its tables hold.
-TEST(TableRegistry, PopulatesTheRowsOfTheLinksNamedOnce) {
+// A state maps the rows of the links its cards named in one go, within the budget, and keeps
+// what its tables hold.
+TEST(TableRegistry, PopulatesTheRowsOfTheLinksNamed) {
   std::ostringstream console, report;
   auto s = makeEngineState(console, report);
   s->noteLink(3);
@@ -170,22 +170,22 @@ TEST(TableRegistry, PopulatesTheRowsOfTheLinksNamedOnce) {
   const std::size_t pagesOfThreeLinks = (3 * linkRow + 4095) / 4096;
   EXPECT_LT(residentPages(&s->IVPOS(1, 1, 0), 3 * linkRow), pagesOfThreeLinks / 2);
 
-  s->populateOnce(std::size_t(64) << 20);
+  s->populate(std::size_t(64) << 20);
   EXPECT_GE(residentPages(&s->IVPOS(1, 1, 0), 3 * linkRow), pagesOfThreeLinks);
   EXPECT_EQ(residentPages(&s->IVPOS(10, 1, 0), linkRow), 0u); // past the links named
   EXPECT_EQ(s->IVPOS(2, 9, 699), 1200);
   EXPECT_EQ(s->IVPOS(3, 9, 699), 0);
 
   s->noteLink(10);
-  s->populateOnce(std::size_t(64) << 20); // once only
-  EXPECT_EQ(residentPages(&s->IVPOS(10, 1, 0), linkRow), 0u);
+  s->populate(std::size_t(64) << 20);
+  EXPECT_GE(residentPages(&s->IVPOS(10, 1, 0), linkRow), linkRow / 4096);
 }
 
 TEST(TableRegistry, PopulatesNothingBeyondItsBudget) {
   std::ostringstream console, report;
   auto s = makeEngineState(console, report);
   s->noteLink(kMaxLinks);
-  s->populateOnce(0);
+  s->populate(0);
   EXPECT_EQ(residentPages(&s->IVPOS(100, 1, 0), 4096), 0u);
 }
 
