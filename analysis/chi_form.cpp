@@ -15,7 +15,6 @@
 
 #include <QAction>
 #include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDateTime>
@@ -39,10 +38,12 @@ namespace {} // namespace
 TChiForm::TChiForm(Frame &main) : TChiForm(main, analysis::AnalysisWindow::Operational) {}
 
 TChiForm::TChiForm(Frame &main, analysis::AnalysisWindow window)
-    : QWidget(nullptr), main_(main), window_(window) {
+    : ProjectWindow(main), window_(window) {
   const bool operational = window_ == analysis::AnalysisWindow::Operational;
   setObjectName(operational ? "ChiForm" : "ChiForm1");
-  BuildForm();
+  // Panel 0 of the status bar as wide as its text, so that the notices of panel 1 show whole.
+  BuildForm(250);
+  BuildSimulationMenu();
   // The planning-and-design window is the operational form with texts of its own on top.
   for (const QString &form :
        operational ? QStringList{"ChiForm"} : QStringList{"ChiForm", "ChiForm1"})
@@ -62,13 +63,6 @@ TChiForm::TChiForm(Frame &main, analysis::AnalysisWindow window)
 // The grid edits outlive this part of the window (their group boxes go with the widget), and
 // losing the focus as they go must not reach handlers of a window that is gone.
 TChiForm::~TChiForm() { delete gridEditEvents_; }
-
-const TextSet &TChiForm::texts() const { return main_.edition().texts; }
-
-QList<QLineEdit *> TChiForm::BasicDataEdits() const {
-  return {edt_anaman,   edt_compan,    edt_anatime, edt_FD,
-          edt_junction, edt_jurisdict, edt_anayear, edt_prodescript};
-}
 
 QList<QMenu *> TChiForm::MergedMenus() const { return {MMenu, HMenu, S1}; }
 
@@ -96,10 +90,6 @@ void TChiForm::FormCreate() {
   PointFilePanelAt(main_.AppDataFilePath(QString()));
 }
 
-void TChiForm::ShowError(const QString &text) {
-  platform::ShowError(main_.services().dialogs, this, text, texts().Get("msg.ErrorCaption"));
-}
-
 // The tables are loaded from the paths the main window found at start; a file that cannot be
 // opened shows its box and the window goes on with a table of zeros.
 void TChiForm::LoadTables() {
@@ -122,20 +112,6 @@ void TChiForm::LoadTables() {
 
 void TChiForm::PointFilePanelAt(const QString &folder) { panel_file->PointAt(folder); }
 
-void TChiForm::FormActivate() {
-  main_.SetSaveEnabled(isModified_);
-  main_.SetUndoEnabled(isModified_);
-  main_.ShowBrowserTools(false);
-}
-
-void TChiForm::MarkModified() {
-  isModified_ = true;
-  main_.SetSaveEnabled(true);
-  main_.SetUndoEnabled(true);
-}
-
-void TChiForm::SetCopyCutEnabled(bool on) { main_.SetCopyCutEnabled(on); }
-
 // Every change the user makes marks the window, so that closing it asks to save.
 void TChiForm::WatchChanges() {
   for (QLineEdit *edit : findChildren<QLineEdit *>())
@@ -154,15 +130,6 @@ bool TChiForm::eventFilter(QObject *watched, QEvent *event) {
   if (InputEvent(watched, event) || CommandEvent(watched, event))
     return true;
   return QWidget::eventFilter(watched, event);
-}
-
-// Clicking into a project-description edit sets Paste from the clipboard and Copy and Cut from
-// the edit's selection, when the edit can take the focus.
-void TChiForm::ApplyEditMenuRule(QLineEdit *edit) {
-  if (!edit->isVisible() || !edit->isEnabled())
-    return;
-  SetPasteEnabled();
-  SetCopyCutEnabled(edit->hasSelectedText());
 }
 
 void TChiForm::SetTypeControls(int type) {
@@ -250,29 +217,4 @@ bool TChiForm::HasUnsavedChanges() const {
     if (edit->isModified())
       return true;
   return false;
-}
-
-void TChiForm::closeEvent(QCloseEvent *event) {
-  if (HasUnsavedChanges()) {
-    platform::Dialogs &dialogs = main_.services().dialogs;
-    dialogs.Beep(platform::Sound::Exclamation);
-    const QString prompt =
-        texts().Get("msg.SavePromptBefore") + PromptName + texts().Get("msg.SavePromptAfter");
-    const platform::Answer answer =
-        dialogs.MessageBox(this, prompt, texts().Get("msg.SavePromptCaption"), platform::Icon::None,
-                           platform::Buttons::YesNoCancel);
-    if (answer == platform::Answer::Cancel) {
-      event->ignore();
-      return;
-    }
-    if (answer == platform::Answer::Yes) {
-      main_.FileSave(*this);
-      if (isModified_) {
-        event->ignore();
-        return;
-      }
-    }
-  }
-  main_.ChildClosed();
-  event->accept();
 }

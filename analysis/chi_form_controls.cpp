@@ -3,13 +3,10 @@
 
 #include "analysis/form_parts.h"
 #include "analysis/window_panels.h"
-#include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
-#include "platform/report_view.h"
 #include "platform/up_down.h"
 #include "shell/edition.h"
 #include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -22,69 +19,16 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QTreeView>
 #include <QVBoxLayout>
 
 using form_parts::Edit;
+using form_parts::Group;
 using form_parts::Label;
+using form_parts::Named;
 using form_parts::UpDown;
-
-namespace {
-
-template <typename T> T *Named(T *object, const QString &name) {
-  object->setObjectName(name);
-  return object;
-}
-
-QGroupBox *Group(QWidget *parent, const QString &name) {
-  return Named(new QGroupBox(parent), name);
-}
-
-// An edit with its up-down to its right, as one cell of a grid.
-QWidget *WithUpDown(QLineEdit *edit, platform::UpDown *upDown) {
-  auto *cell = new QWidget(edit->parentWidget());
-  auto *row = new QHBoxLayout(cell);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  edit->setParent(cell);
-  upDown->setParent(cell);
-  row->addWidget(edit);
-  row->addWidget(upDown);
-  row->addStretch();
-  return cell;
-}
-
-} // namespace
-
-void TChiForm::BuildForm() {
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  split_main = Named(new QSplitter(Qt::Vertical, this), "split_main");
-  layout->addWidget(split_main, 1);
-
-  sbox_main = Named(new QScrollArea(split_main), "sbox_main");
-  sbox_main->setWidgetResizable(true);
-  auto *inputs = new QWidget(sbox_main);
-  auto *columns = new QHBoxLayout(inputs);
-  columns->addWidget(BuildLeftColumn());
-  columns->addWidget(BuildDataArea(), 1);
-  sbox_main->setWidget(inputs);
-
-  CppWeb = main_.services().reportViews(split_main);
-  CppWeb->setObjectName("CppWeb");
-  split_main->addWidget(sbox_main);
-  split_main->addWidget(CppWeb);
-  split_main->setSizes({3000, 2000});
-
-  // Panel 0 as wide as its text, so that the notices of panel 1 show whole.
-  child_SBar = Named(new platform::PanelStatusBar({250, 0}, this), "child_SBar");
-  child_SBar->SetPanelAlignment(1, Qt::AlignRight);
-  layout->addWidget(child_SBar);
-  BuildMenus();
-}
+using form_parts::WithUpDown;
 
 QWidget *TChiForm::BuildLeftColumn() {
   auto *column = new QWidget(this);
@@ -120,62 +64,28 @@ QWidget *TChiForm::BuildLeftColumn() {
   return column;
 }
 
-QWidget *TChiForm::BuildDataArea() {
-  sbox_data = Named(new QScrollArea(this), "sbox_data");
-  sbox_data->setWidgetResizable(true);
-  auto *area = new QWidget(sbox_data);
-  auto *stack = new QGridLayout(area);
-  panel_title = Named(new QLabel(area), "panel_title");
-  panel_title->setAlignment(Qt::AlignCenter);
-  QFont big = panel_title->font();
-  big.setPointSize(big.pointSize() + 6);
-  big.setBold(true);
-  panel_title->setFont(big);
-  stack->addWidget(panel_title, 0, 0, 1, 2);
-  stack->addWidget(BuildBasicData(), 1, 0, 1, 2);
-  btn_openfile = Named(new QPushButton(area), "btn_openfile");
-  btn_openfile->hide();
-  stack->addWidget(btn_openfile, 2, 0, Qt::AlignLeft);
-
+void TChiForm::BuildInputGroups(QGridLayout &stack, QWidget *area) {
   radgro_analysis = Named(new platform::RadioGroup(area), "radgro_analysis");
   auto *left = new QVBoxLayout;
   left->addWidget(radgro_analysis);
   left->addWidget(BuildGeometry());
   left->addStretch();
-  stack->addLayout(left, 3, 0);
-  stack->addWidget(BuildSignal(), 3, 1, Qt::AlignTop);
-  stack->addWidget(BuildFlow(), 4, 0, 1, 2);
+  stack.addLayout(left, 3, 0);
+  stack.addWidget(BuildSignal(), 3, 1, Qt::AlignTop);
+  stack.addWidget(BuildFlow(), 4, 0, 1, 2);
   gbox_anys = Group(area, "gbox_anys");
   gbox_newResult = Group(area, "gbox_newResult");
-  stack->addWidget(gbox_anys, 5, 0, 1, 2);
-  stack->addWidget(gbox_newResult, 6, 0, 1, 2);
+  stack.addWidget(gbox_anys, 5, 0, 1, 2);
+  stack.addWidget(gbox_newResult, 6, 0, 1, 2);
   // The results show from the first simulation on; the window's first report has none.
   gbox_anys->hide();
   gbox_newResult->hide();
   BuildSimulationResults();
   btn_com = Named(new QPushButton(area), "btn_com");
   btn_com->hide();
-  stack->addWidget(btn_com, 7, 0, Qt::AlignLeft);
-  stack->addWidget(BuildResultSummary(), 8, 0, 1, 2);
-  stack->setRowStretch(9, 1);
-  sbox_data->setWidget(area);
-  return sbox_data;
-}
-
-QWidget *TChiForm::BuildBasicData() {
-  auto *panel = new form_parts::BasicDataPanel(this);
-  panel_basdata = panel;
-  edt_anaman = panel->edt_anaman;
-  edt_compan = panel->edt_compan;
-  edt_anatime = panel->edt_anatime;
-  edt_FD = panel->edt_FD;
-  edt_junction = panel->edt_junction;
-  edt_jurisdict = panel->edt_jurisdict;
-  edt_anayear = panel->edt_anayear;
-  edt_prodescript = panel->edt_prodescript;
-  DateTimePicker = panel->DateTimePicker;
-  btn_hide = panel->btn_hide;
-  return panel_basdata;
+  stack.addWidget(btn_com, 7, 0, Qt::AlignLeft);
+  stack.addWidget(BuildResultSummary(), 8, 0, 1, 2);
+  stack.setRowStretch(9, 1);
 }
 
 QWidget *TChiForm::BuildGeometry() {
@@ -371,35 +281,13 @@ QWidget *TChiForm::BuildResultSummary() {
   return gbox_result;
 }
 
-void TChiForm::BuildMenus() {
-  auto menu = [this](const char *name) {
-    auto *m = Named(new QMenu(this), name);
-    return m;
-  };
-  auto item = [this](QMenu *m, const char *name, const QKeySequence &keys = {}) {
-    QAction *action = m->addAction(QString());
-    action->setParent(this);
-    action->setObjectName(name);
-    action->setShortcut(keys);
-    return action;
-  };
-  MMenu = menu("MMenu");
-  M_Manual = item(MMenu, "M_Manual");
-  M_Auto = item(MMenu, "M_Auto");
-  for (QAction *mode : {M_Manual, M_Auto})
-    mode->setCheckable(true);
-  M_Auto->setChecked(true);
-  HMenu = menu("HMenu");
-  HContent = item(HMenu, "HContent", QKeySequence("Ctrl+H"));
-  HIndex = item(HMenu, "HIndex");
-  HMenu->addSeparator();
-  HAbout = item(HMenu, "HAbout");
-  S1 = menu("S1");
-  SExe = item(S1, "SExe");
-  SInput = item(S1, "SInput");
-  SOutput = item(S1, "SOutput");
-  DataChecked = item(S1, "DataChecked");
-  OutputAnys = item(S1, "OutputAnys");
+void TChiForm::BuildSimulationMenu() {
+  S1 = NewMenu("S1");
+  SExe = NewMenuItem(S1, "SExe");
+  SInput = NewMenuItem(S1, "SInput");
+  SOutput = NewMenuItem(S1, "SOutput");
+  DataChecked = NewMenuItem(S1, "DataChecked");
+  OutputAnys = NewMenuItem(S1, "OutputAnys");
   OutputAnys->setVisible(false);
   // An edition without the data check offers only the run and the two files.
   if (!main_.edition().hasDataCheck)

@@ -13,14 +13,11 @@
 #include "shell/frame.h"
 #include "shell/services.h"
 
-#include <QClipboard>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QTabWidget>
 #include <QToolButton>
@@ -269,16 +266,4 @@ void TChiForm::CommitGridEdit(int index) {
   }
 }
 
-void TChiForm::GridEditClick(int index) {
-  QLineEdit *edit = GridEdit(index);
-  if (!edit->isVisible() || !edit->isEnabled())
-    return;
-  SetPasteEnabled();
-  SetCopyCutEnabled(edit->hasSelectedText());
-}
-
-void TChiForm::SetPasteEnabled() {
-  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-  const bool text = data && data->hasText();
-  main_.SetPasteEnabled(text);
-}
+void TChiForm::GridEditClick(int index) { ApplyEditMenuRule(GridEdit(index)); }

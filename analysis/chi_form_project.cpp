@@ -29,12 +29,6 @@ QString Q(const std::string &text) { return QString::fromStdString(text); }
 // The combo's item; a combo whose text was typed over keeps its first item.
 int ItemOf(const QComboBox *combo) { return std::max(combo->currentIndex(), 0); }
 
-// The basic-data texts of the record in the order of the window's edits.
-std::array<std::string *, 8> BasicData(analysis::ProjectRecord &r) {
-  return {&r.Analyst,  &r.Agency, &r.AnalysisPeriod, &r.FromTo,
-          &r.RoadName, &r.Owner,  &r.AnalysisYear,   &r.ProjectSummary};
-}
-
 } // namespace
 
 // The inputs of the record paired with the window's edits, as far as both windows have them.
@@ -108,14 +102,7 @@ std::string TChiForm::InputToken(const QLineEdit *edit) const {
 
 analysis::ProjectRecord TChiForm::CollectRecord() const {
   analysis::ProjectRecord r;
-  r.Kind = Tag();
-  r.Title = Std(panel_title->text());
-  const QList<QLineEdit *> basic = BasicDataEdits();
-  const auto texts = BasicData(r);
-  for (int i = 0; i < basic.size(); ++i)
-    *texts[i] = Std(basic[i]->text());
-  const QDate date = DateTimePicker->date();
-  r.AnalysisDate = analysis::RecordDate{date.year(), date.month(), date.day()};
+  CollectBasicData(r);
   r.AnalysisType = radgro_analysis->ItemIndex();
   r.LeftSeparation = ItemOf(Cbo_LSep);
   r.RightSeparation = ItemOf(Cbo_RSep);
@@ -149,12 +136,8 @@ bool TChiForm::SaveProject(const QString &path) {
 }
 
 void TChiForm::LoadProject(const analysis::ProjectRecord &record) {
-  panel_title->setText(Q(record.Title));
+  ShowBasicData(record);
   analysis::ProjectRecord r = record;
-  const QList<QLineEdit *> basic = BasicDataEdits();
-  const auto texts = BasicData(r);
-  for (int i = 0; i < basic.size(); ++i)
-    basic[i]->setText(Q(*texts[i]));
   {
     const QSignalBlocker quiet(DateTimePicker);
     DateTimePicker->setDate(

@@ -48,17 +48,7 @@ analysis::AnalysisReportValues TChiForm::ReportValues() const {
   analysis::AnalysisReportValues v;
   v.LogoPath = main_.LogoPath.toStdString();
   v.SmallLogoPath = main_.SmallLogoPath.toStdString();
-  analysis::BasicData &b = v.basicData;
-  b.panel_title = Text(panel_title);
-  b.edt_anaman = Text(edt_anaman);
-  b.edt_junction = Text(edt_junction);
-  b.edt_compan = Text(edt_compan);
-  b.edt_FD = Text(edt_FD);
-  b.edt_jurisdict = Text(edt_jurisdict);
-  b.DateTimePicker = DateTimePicker->date().toString(form_parts::kDateFormat).toStdString();
-  b.edt_anatime = Text(edt_anatime);
-  b.edt_anayear = Text(edt_anayear);
-  b.edt_prodescript = Text(edt_prodescript);
+  v.basicData = ReportBasicData(DateTimePicker->date().toString(form_parts::kDateFormat));
   v.radgro_analysis = radgro_analysis->ItemIndex();
   v.edt_width = Text(edt_width);
   v.Cbo_LSep = Cbo_LSep->currentIndex();

@@ -2,6 +2,8 @@
 
 #include "platform/up_down.h"
 
+#include <QBoxLayout>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -11,6 +13,10 @@ QLabel *Label(QWidget *parent, const QString &name) {
   auto *label = new QLabel(parent);
   label->setObjectName(name);
   return label;
+}
+
+QGroupBox *Group(QWidget *parent, const QString &name) {
+  return Named(new QGroupBox(parent), name);
 }
 
 QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text, int maxLength) {
@@ -30,6 +36,19 @@ platform::UpDown *UpDown(QWidget *parent, const QString &name, int min, int max,
   upDown->SetPosition(position);
   upDown->SetAssociate(associate);
   return upDown;
+}
+
+QWidget *WithUpDown(QLineEdit *edit, platform::UpDown *upDown) {
+  auto *cell = new QWidget(edit->parentWidget());
+  auto *row = new QHBoxLayout(cell);
+  row->setContentsMargins(0, 0, 0, 0);
+  row->setSpacing(0);
+  edit->setParent(cell);
+  upDown->setParent(cell);
+  row->addWidget(edit);
+  row->addWidget(upDown);
+  row->addStretch();
+  return cell;
 }
 
 } // namespace form_parts

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QWidget;
@@ -20,9 +21,17 @@ inline constexpr const char *kDateFormat = "yyyy/M/d";
 // The colour of the phase-count and offset edits: single-byte input only.
 inline constexpr const char *kTimingEditStyle = "background-color: #ffff80";
 
+template <typename T> T *Named(T *object, const QString &name) {
+  object->setObjectName(name);
+  return object;
+}
+
 QLabel *Label(QWidget *parent, const QString &name);
+QGroupBox *Group(QWidget *parent, const QString &name);
 QLineEdit *Edit(QWidget *parent, const QString &name, const QString &text, int maxLength = 0);
 platform::UpDown *UpDown(QWidget *parent, const QString &name, int min, int max, int position,
                          QLineEdit *associate = nullptr);
+// An edit with its up-down to its right, as one cell of a grid.
+QWidget *WithUpDown(QLineEdit *edit, platform::UpDown *upDown);
 
 } // namespace form_parts

@@ -18,15 +18,6 @@
 
 namespace form_parts {
 
-namespace {
-
-template <typename T> T *Named(T *object, const QString &name) {
-  object->setObjectName(name);
-  return object;
-}
-
-} // namespace
-
 BasicDataPanel::BasicDataPanel(QWidget *parent) : QGroupBox(parent) {
   setObjectName("panel_basdata");
   auto *grid = new QGridLayout(this);

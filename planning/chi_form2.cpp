@@ -4,7 +4,6 @@
 #include "analysis/report_file.h"
 #include "analysis/window_panels.h"
 #include "planning/planning_report.h"
-#include "platform/dialogs.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
 #include "shell/edition.h"
@@ -12,27 +11,16 @@
 #include "shell/services.h"
 #include "texts/apply_texts.h"
 
-#include <QAction>
-#include <QClipboard>
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
-#include <QMimeData>
 #include <QTime>
 
 namespace {
-
-bool ClipboardHasText() {
-  const QMimeData *data = QGuiApplication::clipboard()->mimeData();
-  return data && data->hasText();
-}
 
 std::string Text(const QLabel *label) { return label->text().toStdString(); }
 std::string Text(const QLineEdit *edit) { return edit->text().toStdString(); }
@@ -43,9 +31,9 @@ std::filesystem::path FilePath(const QString &path) {
 
 } // namespace
 
-TChiForm2::TChiForm2(Frame &main) : QWidget(nullptr), main_(main) {
+TChiForm2::TChiForm2(Frame &main) : ProjectWindow(main) {
   setObjectName("ChiForm2");
-  BuildForm();
+  BuildForm(600);
   for (const QString &key : ApplyTexts(this, "ChiForm2", texts()))
     qWarning("text %s names no control of the planning window", qPrintable(key));
   radgro_type->SetItemIndex(0);
@@ -55,10 +43,6 @@ TChiForm2::TChiForm2(Frame &main) : QWidget(nullptr), main_(main) {
   WireInputs();
   WireCommands();
 }
-
-const TextSet &TChiForm2::texts() const { return main_.edition().texts; }
-
-QList<QLineEdit *> TChiForm2::BasicDataEdits() const { return panel_basdata->Edits(); }
 
 void TChiForm2::FormCreate() {
   main_.ShowWindowCommands();
@@ -73,12 +57,6 @@ void TChiForm2::FormCreate() {
   // The English edition leaves the current folder as it is and starts the panel there.
   panel_file->PointAt(main_.edition().planningOpensDataFolder ? main_.AppDataFilePath(QString())
                                                               : QDir::currentPath());
-}
-
-void TChiForm2::SetPasteEnabled() { main_.SetPasteEnabled(ClipboardHasText()); }
-
-void TChiForm2::ShowError(const QString &text) {
-  platform::ShowError(main_.services().dialogs, this, text, texts().Get("msg.ErrorCaption"));
 }
 
 // A missing, short or unreadable table is reported once; the window works on with zeros in the
@@ -97,20 +75,6 @@ void TChiForm2::FixReportFile() {
       FilePath(main_.services().paths.ReportFolder()), {now.hour(), now.minute(), now.second()});
   ReportFile = QFile::decodeName(page.path.c_str());
 }
-
-void TChiForm2::FormActivate() {
-  main_.SetSaveEnabled(isModified_);
-  main_.SetUndoEnabled(isModified_);
-  main_.ShowBrowserTools(false);
-}
-
-void TChiForm2::MarkModified() {
-  isModified_ = true;
-  main_.SetSaveEnabled(true);
-  main_.SetUndoEnabled(true);
-}
-
-void TChiForm2::SetCopyCutEnabled(bool on) { main_.SetCopyCutEnabled(on); }
 
 // SFd from the demand texts as they stand. Texts that give no SFd (a PHF of 0, a text that is no
 // number) leave every result empty rather than show a value the inputs do not give.
@@ -157,17 +121,7 @@ planning::PlanningReportValues TChiForm2::ReportValues() const {
   planning::PlanningReportValues v;
   v.LogoPath = main_.LogoPath.toStdString();
   v.SmallLogoPath = main_.SmallLogoPath.toStdString();
-  analysis::BasicData &b = v.basicData;
-  b.panel_title = Text(panel_title);
-  b.edt_anaman = Text(edt_anaman);
-  b.edt_junction = Text(edt_junction);
-  b.edt_compan = Text(edt_compan);
-  b.edt_FD = Text(edt_FD);
-  b.edt_jurisdict = Text(edt_jurisdict);
-  b.DateTimePicker = QLocale().toString(DateTimePicker->date(), QLocale::ShortFormat).toStdString();
-  b.edt_anatime = Text(edt_anatime);
-  b.edt_anayear = Text(edt_anayear);
-  b.edt_prodescript = Text(edt_prodescript);
+  v.basicData = ReportBasicData(QLocale().toString(DateTimePicker->date(), QLocale::ShortFormat));
   v.edt_aadt = Text(edt_aadt);
   v.edt_phf = Text(edt_phf);
   v.edt_K = Text(edt_K);
@@ -220,31 +174,6 @@ void TChiForm2::ClearChangedFlags() {
   for (QLineEdit *edit : {edt_aadt, edt_phf, edt_K, edt_D})
     edit->setModified(false);
   TypeChanged = RoadChanged = LosChanged = false;
-}
-
-void TChiForm2::closeEvent(QCloseEvent *event) {
-  if (HasUnsavedChanges()) {
-    platform::Dialogs &dialogs = main_.services().dialogs;
-    dialogs.Beep(platform::Sound::Exclamation);
-    const QString prompt =
-        texts().Get("msg.SavePromptBefore") + PromptName + texts().Get("msg.SavePromptAfter");
-    const platform::Answer answer =
-        dialogs.MessageBox(this, prompt, texts().Get("msg.SavePromptCaption"), platform::Icon::None,
-                           platform::Buttons::YesNoCancel);
-    if (answer == platform::Answer::Cancel) {
-      event->ignore();
-      return;
-    }
-    if (answer == platform::Answer::Yes) {
-      main_.FileSave(*this);
-      if (isModified_) {
-        event->ignore();
-        return;
-      }
-    }
-  }
-  main_.ChildClosed();
-  event->accept();
 }
 
 AnalysisWindow *MakeProjectWindow(Frame &main, int kind) {

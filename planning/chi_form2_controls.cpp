@@ -3,54 +3,28 @@
 
 #include "analysis/form_parts.h"
 #include "analysis/window_panels.h"
-#include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
-#include "platform/report_view.h"
 #include "platform/up_down.h"
 #include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMenu>
 #include <QPushButton>
 #include <QScrollArea>
-#include <QSplitter>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
 using form_parts::Edit;
+using form_parts::Group;
 using form_parts::Label;
+using form_parts::Named;
 using form_parts::UpDown;
+using form_parts::WithUpDown;
 
 namespace {
-
-template <typename T> T *Named(T *object, const QString &name) {
-  object->setObjectName(name);
-  return object;
-}
-
-QGroupBox *Group(QWidget *parent, const QString &name) {
-  return Named(new QGroupBox(parent), name);
-}
-
-// An edit with its up-down to its right, as one cell of a grid.
-QWidget *WithUpDown(QLineEdit *edit, platform::UpDown *upDown) {
-  auto *cell = new QWidget(edit->parentWidget());
-  auto *row = new QHBoxLayout(cell);
-  row->setContentsMargins(0, 0, 0, 0);
-  row->setSpacing(0);
-  edit->setParent(cell);
-  upDown->setParent(cell);
-  row->addWidget(edit);
-  row->addWidget(upDown);
-  row->addStretch();
-  return cell;
-}
 
 // A result label: framed, so that an empty result still shows its place.
 QLabel *ResultLabel(QWidget *parent, const QString &name) {
@@ -62,33 +36,6 @@ QLabel *ResultLabel(QWidget *parent, const QString &name) {
 }
 
 } // namespace
-
-void TChiForm2::BuildForm() {
-  auto *layout = new QVBoxLayout(this);
-  layout->setContentsMargins(0, 0, 0, 0);
-  layout->setSpacing(0);
-  split_main = Named(new QSplitter(Qt::Vertical, this), "split_main");
-  layout->addWidget(split_main, 1);
-
-  sbox_main = Named(new QScrollArea(split_main), "sbox_main");
-  sbox_main->setWidgetResizable(true);
-  auto *inputs = new QWidget(sbox_main);
-  auto *columns = new QHBoxLayout(inputs);
-  columns->addWidget(BuildLeftColumn());
-  columns->addWidget(BuildDataArea(), 1);
-  sbox_main->setWidget(inputs);
-
-  CppWeb = main_.services().reportViews(split_main);
-  CppWeb->setObjectName("CppWeb");
-  split_main->addWidget(sbox_main);
-  split_main->addWidget(CppWeb);
-  split_main->setSizes({3000, 2000});
-
-  child_SBar = Named(new platform::PanelStatusBar({600, 0}, this), "child_SBar");
-  child_SBar->SetPanelAlignment(1, Qt::AlignRight);
-  layout->addWidget(child_SBar);
-  BuildMenus();
-}
 
 QWidget *TChiForm2::BuildLeftColumn() {
   auto *column = new QWidget(this);
@@ -122,48 +69,19 @@ QWidget *TChiForm2::BuildLaneWidthPage() {
   return page;
 }
 
-QWidget *TChiForm2::BuildDataArea() {
-  sbox_data = Named(new QScrollArea(this), "sbox_data");
-  sbox_data->setWidgetResizable(true);
-  auto *area = new QWidget(sbox_data);
-  auto *stack = new QGridLayout(area);
-  panel_title = Named(new QLabel(area), "panel_title");
-  panel_title->setAlignment(Qt::AlignCenter);
-  QFont big = panel_title->font();
-  big.setPointSize(big.pointSize() + 6);
-  big.setBold(true);
-  panel_title->setFont(big);
-  stack->addWidget(panel_title, 0, 0, 1, 2);
-  panel_basdata = new form_parts::BasicDataPanel(area);
-  edt_anaman = panel_basdata->edt_anaman;
-  edt_compan = panel_basdata->edt_compan;
-  edt_anatime = panel_basdata->edt_anatime;
-  edt_FD = panel_basdata->edt_FD;
-  edt_junction = panel_basdata->edt_junction;
-  edt_jurisdict = panel_basdata->edt_jurisdict;
-  edt_anayear = panel_basdata->edt_anayear;
-  edt_prodescript = panel_basdata->edt_prodescript;
-  DateTimePicker = panel_basdata->DateTimePicker;
-  btn_hide = panel_basdata->btn_hide;
-  stack->addWidget(panel_basdata, 1, 0, 1, 2);
-  btn_openfile = Named(new QPushButton(area), "btn_openfile");
-  btn_openfile->hide();
-  stack->addWidget(btn_openfile, 2, 0, Qt::AlignLeft);
-
+void TChiForm2::BuildInputGroups(QGridLayout &stack, QWidget *area) {
   auto *left = new QVBoxLayout;
   left->addWidget(BuildGeometry());
   left->addWidget(BuildLevel());
   left->addStretch();
-  stack->addLayout(left, 3, 0);
-  stack->addWidget(BuildFlow(), 3, 1, Qt::AlignTop);
+  stack.addLayout(left, 3, 0);
+  stack.addWidget(BuildFlow(), 3, 1, Qt::AlignTop);
   btn_com = Named(new QPushButton(area), "btn_com");
   btn_com->setEnabled(false);
-  stack->addWidget(btn_com, 4, 1, Qt::AlignLeft);
-  stack->addWidget(BuildResult(), 5, 0, 1, 2);
-  stack->setRowStretch(6, 1);
-  stack->setColumnStretch(2, 1);
-  sbox_data->setWidget(area);
-  return sbox_data;
+  stack.addWidget(btn_com, 4, 1, Qt::AlignLeft);
+  stack.addWidget(BuildResult(), 5, 0, 1, 2);
+  stack.setRowStretch(6, 1);
+  stack.setColumnStretch(2, 1);
 }
 
 QWidget *TChiForm2::BuildGeometry() {
@@ -234,44 +152,14 @@ QWidget *TChiForm2::BuildResult() {
   return gbox_result;
 }
 
-void TChiForm2::BuildMenus() {
-  auto menu = [this](const char *name) { return Named(new QMenu(this), name); };
-  auto item = [this](QMenu *m, const char *name, const QKeySequence &keys = {}) {
-    QAction *action = m->addAction(QString());
-    action->setParent(this);
-    action->setObjectName(name);
-    action->setShortcut(keys);
-    return action;
-  };
-  MMenu = menu("MMenu");
-  M_Manual = item(MMenu, "M_Manual");
-  M_Auto = item(MMenu, "M_Auto");
-  for (QAction *mode : {M_Manual, M_Auto})
-    mode->setCheckable(true);
-  M_Auto->setChecked(true);
-  HMenu = menu("HMenu");
-  HContent = item(HMenu, "HContent", QKeySequence("Ctrl+H"));
-  HIndex = item(HMenu, "HIndex");
-  HMenu->addSeparator();
-  HAbout = item(HMenu, "HAbout");
-}
-
 // The quick menu: the groups of the data area, and the way back to the top. The ten band labels
 // of the lane-width table come with it, with the captions of the example table row.
 void TChiForm2::CreateQuickMenu() {
-  cbo_fast = Named(new QComboBox(lab_fast->parentWidget()), "cbo_fast");
-  cbo_fast->addItem(texts().Get("msg.PlanningQuickMenuFirst"));
-  cbo_fast->addItem(gbox_geo->title());
-  cbo_fast->addItem(texts().Get("msg.PlanningQuickMenuLevel"));
-  cbo_fast->addItem(gbox_flow->title());
-  cbo_fast->addItem(gbox_result->title());
-  cbo_fast->addItem(texts().Get("msg.PlanningQuickMenuLast"));
-  cbo_fast->setCurrentIndex(cbo_fast->count() - 1);
+  AddQuickMenu({texts().Get("msg.PlanningQuickMenuFirst"), gbox_geo->title(),
+                texts().Get("msg.PlanningQuickMenuLevel"), gbox_flow->title(), gbox_result->title(),
+                texts().Get("msg.PlanningQuickMenuLast")},
+               {panel_basdata, gbox_geo, gbox_los, gbox_flow, gbox_result});
   cbo_fast->setFixedHeight(25);
-  cbo_fast->setStyleSheet("color: #800000; background-color: #ffff80");
-  if (auto *column = qobject_cast<QBoxLayout *>(lab_fast->parentWidget()->layout()))
-    column->insertWidget(column->indexOf(lab_fast) + 1, cbo_fast);
-  connect(cbo_fast, &QComboBox::activated, this, &TChiForm2::cbo_fastChange);
 
   auto *table = static_cast<QGridLayout *>(gbox_sf->layout());
   const QString first = QString(23, ' ') + "SF≦2370" + QString(13, ' ');

@@ -45,8 +45,8 @@ bool TChiForm2::InputEvent(QObject *watched, QEvent *event) {
   auto *edit = static_cast<QLineEdit *>(watched);
   if (const std::optional<int> key = form_parts::HandlerKey(*this, event))
     InputKeyDown(*edit, *key);
-  else if (event->type() == QEvent::MouseButtonRelease)
-    ApplyEditMenuRule(edit, true);
+  else if (event->type() == QEvent::MouseButtonRelease && edit->hasFocus())
+    ApplyEditMenuRule(edit);
   return false;
 }
 

@@ -24,12 +24,6 @@ namespace {
 std::string Std(const QString &text) { return text.toStdString(); }
 QString Q(const std::string &text) { return QString::fromStdString(text); }
 
-// The basic-data texts of the record in the order of the window's edits.
-template <class Record> auto BasicData(Record &r) {
-  return std::array{&r.Analyst,  &r.Agency, &r.AnalysisPeriod, &r.FromTo,
-                    &r.RoadName, &r.Owner,  &r.AnalysisYear,   &r.ProjectSummary};
-}
-
 // The inputs of the record paired with the window's edits.
 template <class Record> auto Inputs(Record &r, const TChiForm2 &w) {
   return std::array{std::pair{&r.AADT, w.edt_aadt}, std::pair{&r.PHF, w.edt_phf},
@@ -53,14 +47,7 @@ std::string TChiForm2::InputToken(const QLineEdit *edit) const {
 
 analysis::ProjectRecord TChiForm2::CollectRecord() const {
   analysis::ProjectRecord r;
-  r.Kind = Tag();
-  r.Title = Std(panel_title->text());
-  const QList<QLineEdit *> basic = BasicDataEdits();
-  const auto texts = BasicData(r);
-  for (int i = 0; i < basic.size(); ++i)
-    *texts[i] = Std(basic[i]->text());
-  const QDate date = DateTimePicker->date();
-  r.AnalysisDate = analysis::RecordDate{date.year(), date.month(), date.day()};
+  CollectBasicData(r);
   r.AreaType = radgro_type->ItemIndex();
   r.RoadType = radgro_road->ItemIndex();
   r.DesignLos = cbo_los->currentIndex();
@@ -89,11 +76,7 @@ bool TChiForm2::SaveProject(const QString &path) {
 // The values go into the controls as the program's own: no handler of the user's choices runs,
 // so the factors are those of the record, not the defaults of its area type.
 void TChiForm2::LoadProject(const analysis::ProjectRecord &r) {
-  panel_title->setText(Q(r.Title));
-  const QList<QLineEdit *> basic = BasicDataEdits();
-  const auto texts = BasicData(r);
-  for (int i = 0; i < basic.size(); ++i)
-    basic[i]->setText(Q(*texts[i]));
+  ShowBasicData(r);
   if (r.AnalysisDate)
     DateTimePicker->setDate(
         QDate(r.AnalysisDate->year, r.AnalysisDate->month, r.AnalysisDate->day));

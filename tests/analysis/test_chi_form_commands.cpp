@@ -1,5 +1,6 @@
 // The commands around the inputs of both analysis windows: the modes, the quick menu, the
 // data area's scrolling, the project description, help and the file panel.
+#include "analysis/window_panels.h"
 #include "desktop_world.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
