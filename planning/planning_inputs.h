@@ -30,8 +30,7 @@ AreaFactors FactorsOf(int areaType, int roadType);
 // The road type is a choice only in urban areas.
 inline bool RoadTypeEnabled(int areaType) { return areaType == 0; }
 
-// Help topics of the planning window's inputs.
-inline constexpr int kBasicDataHelp = 10014;
+// The help topic of the design level of service.
 inline constexpr int kLevelHelp = 10014;
 
 } // namespace planning

@@ -4,6 +4,7 @@
 #include "analysis/input_rules.h"
 #include "analysis/phase_grid.h"
 #include "english/input_rules_en.h"
+#include "planning/planning_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -27,13 +28,16 @@ std::string Read(const fs::path &path) {
 }
 
 // The topic numbers of the windows' tables in both editions: the input rules of both analysis
-// windows, the grid edits and the project description.
+// windows and of the planning window, the grid edits, the project description and the planning
+// window's level of service.
 std::set<int> TopicsInUse() {
-  std::set<int> topics{kGridHelpId, english::kGridHelpId, kBasicDataHelpId};
+  std::set<int> topics{kGridHelpId, english::kGridHelpId, kBasicDataHelpId, planning::kLevelHelp};
   for (AnalysisWindow window : {AnalysisWindow::Operational, AnalysisWindow::PlanningDesign})
     for (auto rules : {InputRules(window), english::InputRules(window)})
       for (const InputRule &rule : rules)
         topics.insert(rule.helpId);
+  for (const InputRule &rule : planning::PlanningInputRules())
+    topics.insert(rule.helpId);
   return topics;
 }
 
