@@ -1,5 +1,5 @@
 #include "analysis/analysis_report.h"
-#include "golden_page.h"
+#include "support/golden_page.h"
 
 #include <gtest/gtest.h>
 
@@ -7,13 +7,6 @@
 
 namespace analysis {
 namespace {
-
-int count(const std::string &text, const std::string &what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 // A new operational window: the defaults of its controls.
 AnalysisReportValues newWindow() {

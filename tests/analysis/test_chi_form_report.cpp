@@ -1,6 +1,7 @@
 // The report pages of the analysis windows: the page written from the window's controls in
 // each analysis type, a page that cannot be written, and the page in the real web view.
 #include "desktop_world.h"
+#include "golden_page.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
 #include "window_kinds.h"
@@ -19,7 +20,6 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 using analysis::Intersection;
@@ -67,17 +67,8 @@ QByteArray ReadFile(const QString &path) {
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(cannot be read)");
 }
 
-// The page is compared with its fixture; UPDATE_GOLDEN=1 rewrites the fixture instead.
 void ExpectGolden(const QString &pagePath, const std::string &name) {
-  const QByteArray page = ReadFile(pagePath);
-  QFile golden(QString(GOLDEN_DIR) + "/" + QString::fromStdString(name));
-  if (std::getenv("UPDATE_GOLDEN")) {
-    ASSERT_TRUE(golden.open(QIODevice::WriteOnly));
-    golden.write(page);
-    return;
-  }
-  ASSERT_TRUE(golden.open(QIODevice::ReadOnly)) << "missing fixture " << name;
-  EXPECT_EQ(page.toStdString(), golden.readAll().toStdString()) << "page differs from " << name;
+  expectGolden(ReadFile(pagePath).toStdString(), name);
 }
 
 QLineEdit *Edit(TChiForm &w, Intersection at, TimeRow row, int phase) {

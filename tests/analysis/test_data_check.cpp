@@ -1,6 +1,6 @@
 // The data-check page: which verdict each value gets, and the whole page for each window kind.
 #include "analysis/data_check.h"
-#include "golden_page.h"
+#include "support/golden_page.h"
 
 #include <gtest/gtest.h>
 

@@ -18,15 +18,6 @@ using namespace analysis;
 using namespace analysis::fixture;
 namespace fs = std::filesystem;
 
-std::string compose(const std::string &deck, SimCase simCase, const SimInputTexts &texts) {
-  const auto conversion = convertSimInputs(texts, simCase);
-  EXPECT_FALSE(conversion.refusal);
-  std::istringstream in(deck);
-  const auto composed = composeSimInput(in, simCase, conversion.values);
-  EXPECT_EQ(composed.tooLongLine, 0);
-  return composed.text;
-}
-
 std::vector<std::string> lines(const std::string &text) {
   std::vector<std::string> out;
   std::istringstream in(text);
@@ -44,34 +35,22 @@ struct GoldenCase {
 };
 
 GoldenCase isolatedGolden() {
-  SimInputTexts t = validTexts();
-  t.segmentLength = "80";
+  SimInputTexts t = isolatedTexts();
   t.laneWidth = "2.3";
   t.percentLeft = "12.9";
   t.percentDirect = "67";
   t.percentRight = "20.5";
-  t.grade = "-2.5";
-  setPhases(t, Intersection::Own, {{"30", "3", "9"}, {"25", "4", "not read"}});
   t.upOffset = "not read";
-  t.demand = "1249";
   return {"isolated", SimCase::Isolated, t};
 }
 
 GoldenCase affectedGolden() {
-  SimInputTexts t = validTexts();
-  t.segmentLength = "9999";
+  SimInputTexts t = affectedTexts();
   t.laneWidth = "5";
-  t.w90 = "5.55";
   t.percentLeft = "0";
   t.percentDirect = "100";
   t.percentRight = "0";
   t.grade = "not read";
-  t.upPhaseCount = "2";
-  t.downPhaseCount = "3";
-  t.upOffset = "15";
-  t.downOffset = "120";
-  setPhases(t, Intersection::Upstream, {{"20", "3", "2"}, {"21", "4", "0"}});
-  setPhases(t, Intersection::Downstream, {{"30", "3", "1"}, {"31", "3", "2"}, {"32", "6", "10"}});
   t.demand = "800";
   return {"affected", SimCase::Affected, t};
 }

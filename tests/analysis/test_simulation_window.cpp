@@ -1,9 +1,9 @@
 // The simulation of the analysis windows: Run simulation writes komb.txt into the data folder,
 // runs the engine there and shows its report. The engine here is a small script standing in for
 // drovik, so each test decides what the engine writes and how it ends.
-#include "desktop_world.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
+#include "simulation_desk.h"
 
 #include <QAction>
 #include <QDir>
@@ -30,71 +30,19 @@ const QString kNoResults = QString::fromUtf8("無法分析結果!");
 
 QString Fixture(const char *name) { return QString(FIXTURES_DIR "/") + name; }
 
-void WriteFile(const QString &path, const QByteArray &text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(text);
+bool Yellow(const TChiForm &w, int row) {
+  const QLabel *cell = w.ResultGrid[row * analysis::kResultColumns];
+  return cell && cell->autoFillBackground() &&
+         cell->palette().color(QPalette::Window) == QColor(Qt::yellow);
 }
 
-QByteArray ReadFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A desktop program whose share folder holds what an installation ships for the data folder; the
-// program copies it at start into the user's empty data folder.
-class SimulationDesk {
+// The Chinese edition with the shipped templates.
+class ChineseDesk : public SimulationDesk {
 public:
-  SimulationDesk() {
-    const QString seed = world.ShareFolder() + "/QARN/";
-    QDir().mkpath(seed);
-    for (const char *name : {"motor1.txt", "motor2.txt"})
-      QFile::copy(QString(DATA_DIR "/") + name, seed + name);
-  }
-
-  TChiForm &Open(int analysisType, bool planningDesign = false) {
-    world.Start();
-    TChiForm &w = planningDesign ? world.NewPlanningDesignWindow() : world.NewWindow();
-    w.radgro_analysis->SetItemIndex(analysisType);
-    world.dialogs.Clear();
-    return w;
-  }
-
-  QString DataFile(const char *name) const { return world.MakePaths().AppDataFilePath(name); }
-
-  // The engine of the data folder: copies `report` to kombout.txt unless it is empty, keeps the
-  // komb.txt it found, writes `console` and ends with `exitStatus`.
-  void InstallEngine(const QString &report, const QByteArray &console = "", int exitStatus = 0) {
-    QByteArray script = "#!/bin/sh\ncp komb.txt komb.seen\n";
-    if (!report.isEmpty())
-      script += "cp '" + report.toUtf8() + "' kombout.txt\n";
-    script += "printf '" + console + "'\nexit " + QByteArray::number(exitStatus) + "\n";
-    WriteFile(DataFile("drovik"), script);
-    QFile::setPermissions(DataFile("drovik"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-
-  std::vector<QString> BoxTexts() const {
-    std::vector<QString> texts;
-    for (const auto &box : world.dialogs.Boxes())
-      texts.push_back(box.text);
-    return texts;
-  }
-
-  static QString Cell(const TChiForm &w, int row, int column) {
-    const QLabel *cell = w.ResultGrid[row * analysis::kResultColumns + column];
-    return cell ? cell->text() : QString();
-  }
-  static bool Yellow(const TChiForm &w, int row) {
-    const QLabel *cell = w.ResultGrid[row * analysis::kResultColumns];
-    return cell && cell->autoFillBackground() &&
-           cell->palette().color(QPalette::Window) == QColor(Qt::yellow);
-  }
-
-  DesktopWorld world{TestEdition(false)};
+  ChineseDesk() : SimulationDesk(false, DATA_DIR) {}
 };
 
-class SimulationWindow : public testing::Test, public SimulationDesk {};
+class SimulationWindow : public testing::Test, public ChineseDesk {};
 
 TEST_F(SimulationWindow, ResultGroupsWaitForTheFirstRun) {
   TChiForm &w = Open(1);
@@ -162,16 +110,16 @@ TEST_F(SimulationWindow, AffectedRunMarksTheLanesOfLinksSixAndNine) {
 TEST_F(SimulationWindow, FailedRunsShowNoEarlierResults) {
   struct Case {
     const char *name;
-    std::function<void(SimulationDesk &)> prepare;
+    std::function<void(ChineseDesk &)> prepare;
     std::vector<QString> boxes;
     QString panel = kFinished; // what panel 1 says of the run
   };
   const std::vector<Case> cases = {
       {"single run",
-       [](SimulationDesk &t) { t.InstallEngine(Fixture("kombout_one_run.txt")); },
+       [](ChineseDesk &t) { t.InstallEngine(Fixture("kombout_one_run.txt")); },
        {kNoResults}},
       {"engine stopped at an input error",
-       [](SimulationDesk &t) {
+       [](ChineseDesk &t) {
          t.InstallEngine("",
                          "ERROR: SUM OF TURNING PROPORTIONS NOT EQUAL\\n"
                          "         TO 100%% in TYPE 25 data\\n",
@@ -180,17 +128,17 @@ TEST_F(SimulationWindow, FailedRunsShowNoEarlierResults) {
        {kNoResults + "\nERROR: SUM OF TURNING PROPORTIONS NOT EQUAL\n"
                      "         TO 100% in TYPE 25 data"}},
       {"missing engine",
-       [](SimulationDesk &t) { QFile::remove(t.DataFile("drovik")); },
+       [](ChineseDesk &t) { QFile::remove(t.DataFile("drovik")); },
        {QString::fromUtf8("無法啟動模擬程式%ENGINE%，無法執行模擬!")},
        kFailed},
       {"missing template",
-       [](SimulationDesk &t) { QFile::remove(t.DataFile("motor1.txt")); },
+       [](ChineseDesk &t) { QFile::remove(t.DataFile("motor1.txt")); },
        {QString::fromUtf8("檔案motor1.txt不存在，無法執行模擬!"), kNoResults},
        kFailed},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
-    SimulationDesk t;
+    ChineseDesk t;
     TChiForm &w = t.Open(1);
     t.InstallEngine(Fixture("kombout_two_runs.txt"));
     w.SExe->trigger();
@@ -253,7 +201,7 @@ TEST_F(SimulationWindow, ComputeButtonWritesTheInputAndRunsTheEngine) {
     std::map<bool, QByteArray> decks;
     for (bool planningDesign : {false, true}) {
       SCOPED_TRACE("type " + std::to_string(type) + (planningDesign ? " TChiForm1" : " TChiForm"));
-      SimulationDesk t;
+      ChineseDesk t;
       TChiForm &w = t.Open(type, planningDesign);
       if (planningDesign) {
         w.edt_K->setText("0.1");

@@ -1,10 +1,10 @@
 // The English edition as the user meets it: a new window's values, its simulation run with a
 // stand-in for komb.exe in the data folder and with our engine installed as komb.exe, and its
 // text set.
-#include "desktop_world.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
 #include "platform/up_down.h"
+#include "simulation_desk.h"
 #include "texts/text_set.h"
 
 #include <QAction>
@@ -30,52 +30,9 @@ const QString kErrorCaption = QString::fromUtf8("錯誤訊息視窗");
 
 QString Fixture(const char *name) { return QString(FIXTURES_DIR "/") + name; }
 
-QByteArray ReadFile(const QString &path) {
-  QFile file(path);
-  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void WriteFile(const QString &path, const QByteArray &text) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(text);
-}
-
-class EnglishDesk : public testing::Test {
+class EnglishDesk : public testing::Test, public SimulationDesk {
 public:
-  EnglishDesk() {
-    const QString seed = world.ShareFolder() + "/QARN/";
-    QDir().mkpath(seed);
-    for (const char *name : {"motor1.txt", "motor2.txt"})
-      QFile::copy(QString(DATA_DIR "/en/") + name, seed + name);
-  }
-
-  TChiForm &Open(int analysisType, bool planningDesign = false) {
-    world.Start();
-    TChiForm &w = planningDesign ? world.NewPlanningDesignWindow() : world.NewWindow();
-    w.radgro_analysis->SetItemIndex(analysisType);
-    world.dialogs.Clear();
-    return w;
-  }
-
-  QString DataFile(const char *name) const { return world.MakePaths().AppDataFilePath(name); }
-
-  // komb.exe of the data folder: copies `report` to kombout.txt unless it is empty, writes
-  // `console` and ends with `exitStatus`.
-  void InstallStandIn(const QString &report, const QByteArray &console = "", int exitStatus = 0) {
-    QByteArray script = "#!/bin/sh\n";
-    if (!report.isEmpty())
-      script += "cp '" + report.toUtf8() + "' kombout.txt\n";
-    script += "printf '" + console + "'\nexit " + QByteArray::number(exitStatus) + "\n";
-    WriteFile(DataFile("komb.exe"), script);
-    QFile::setPermissions(DataFile("komb.exe"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-  }
-
-  static QString Cell(const TChiForm &w, int row, int column) {
-    const QLabel *cell = w.ResultGrid[row * analysis::kResultColumns + column];
-    return cell ? cell->text() : QString();
-  }
+  EnglishDesk() : SimulationDesk(true, DATA_DIR "/en") {}
 
   // What a failed run must leave as it was.
   struct Shown {
@@ -96,8 +53,6 @@ public:
     s.anysVisible = !w.gbox_anys->isHidden();
     return s;
   }
-
-  DesktopWorld world{TestEdition(true)};
 };
 
 TEST_F(EnglishDesk, NewWindowStartsWithTheEnglishValues) {
@@ -136,7 +91,7 @@ TEST_F(EnglishDesk, HelpTopicsOfTheEnglishMap) {
 
 TEST_F(EnglishDesk, RunWithASummaryShowsTheResultsUnmarked) {
   TChiForm &w = Open(1);
-  InstallStandIn(Fixture("kombout_two_runs.txt"));
+  InstallEngine(Fixture("kombout_two_runs.txt"));
   w.SExe->trigger();
   ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
   EXPECT_EQ(world.dialogs.Boxes()[0].text, kDone);
@@ -154,14 +109,14 @@ TEST_F(EnglishDesk, RunWithASummaryShowsTheResultsUnmarked) {
 
 TEST_F(EnglishDesk, EachRunClearsTheGridBeforeItsParse) {
   TChiForm &w = Open(2);
-  InstallStandIn(Fixture("kombout_two_runs.txt"));
+  InstallEngine(Fixture("kombout_two_runs.txt"));
   w.SExe->trigger();
   ASSERT_EQ(Cell(w, 6, 0), "10");
   QByteArray shorter = ReadFile(Fixture("kombout_two_runs.txt"));
   const int row9 = shorter.lastIndexOf("         9   7");
   shorter.remove(row9, shorter.indexOf("\n \n  ****IDs", row9) + 1 - row9);
   WriteFile(world.UserDataFolder() + "/shorter.txt", shorter);
-  InstallStandIn(world.UserDataFolder() + "/shorter.txt");
+  InstallEngine(world.UserDataFolder() + "/shorter.txt");
   world.dialogs.Clear();
   w.SExe->trigger();
   ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
@@ -179,17 +134,17 @@ TEST_F(EnglishDesk, FailedRunsSayWhyAndKeepTheEarlierResults) {
   } cases[] = {
       {"no summary",
        [](EnglishDesk &d) {
-         d.InstallStandIn(Fixture("kombout_one_run.txt"), "ERROR 12 IN CARD 23\\n");
+         d.InstallEngine(Fixture("kombout_one_run.txt"), "ERROR 12 IN CARD 23\\n");
        },
        "No results: the simulation program left no lane results in kombout.txt."},
-      {"nothing written", [](EnglishDesk &d) { d.InstallStandIn("", "", 3); },
+      {"nothing written", [](EnglishDesk &d) { d.InstallEngine("", "", 3); },
        "No results: the simulation program left no lane results in kombout.txt."},
       {"absent", [](EnglishDesk &d) { QFile::remove(d.DataFile("komb.exe")); },
        "The simulation program " + world.MakePaths().AppDataFilePath("komb.exe") +
            " could not be started"},
   };
   TChiForm &w = Open(1);
-  InstallStandIn(Fixture("kombout_two_runs.txt"));
+  InstallEngine(Fixture("kombout_two_runs.txt"));
   w.SExe->trigger();
   const Shown before = ShownBy(w);
   ASSERT_EQ(before.cells[2 * analysis::kResultColumns], "5");
@@ -234,7 +189,7 @@ TEST_F(EnglishDesk, EveryLineOfTheStopMessageIsShown) {
       shown += "\n" + QString::fromUtf8(line);
     }
     world.dialogs.Clear();
-    InstallStandIn("", console, 1);
+    InstallEngine("", console, 1);
     w.SExe->trigger();
     ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
     EXPECT_EQ(world.dialogs.Boxes()[0].text, shown);

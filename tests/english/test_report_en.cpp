@@ -1,25 +1,14 @@
 // The English report pages: the shared page writer with the English profile.
 #include "english/report_en.h"
+#include "support/golden_page.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 namespace {
 
 using namespace analysis;
-namespace fs = std::filesystem;
-
-int count(const std::string &text, const std::string &what) {
-  int n = 0;
-  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
-    ++n;
-  return n;
-}
 
 // A new English window: "Guide Bar" on both sides and the capacity in six digits.
 AnalysisReportValues newWindow() {
@@ -92,19 +81,6 @@ AnalysisReportValues newDesignWindow() {
   v.edt_D = "0.55";
   v.edt_Q60 = "1100";
   return v;
-}
-
-// The page is compared with its fixture; UPDATE_GOLDEN=1 rewrites the fixture instead.
-void expectGolden(const std::string &page, const std::string &name) {
-  const fs::path path = fs::path(GOLDEN_DIR) / name;
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << page;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "missing fixture " << path;
-  const std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(page, golden) << "page differs from " << path;
 }
 
 TEST(EnglishReport, OperationalWindowAfterAnAffectedSimulation) {

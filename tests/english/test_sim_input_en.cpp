@@ -17,12 +17,7 @@ using namespace analysis::fixture;
 namespace fs = std::filesystem;
 
 std::string compose(const std::string &deck, SimCase simCase, const SimInputTexts &texts) {
-  const auto conversion = convertSimInputs(texts, simCase);
-  EXPECT_FALSE(conversion.refusal);
-  std::istringstream in(deck);
-  const auto composed = composeSimInput(in, simCase, conversion.values, english::kEngineFiles);
-  EXPECT_EQ(composed.tooLongLine, 0);
-  return composed.text;
+  return fixture::compose(deck, simCase, texts, english::kEngineFiles);
 }
 
 std::vector<std::string> cardsOfType(const std::string &text, int type) {
@@ -35,28 +30,11 @@ std::vector<std::string> cardsOfType(const std::string &text, int type) {
 }
 
 SimInputTexts isolatedInputs() {
-  SimInputTexts t = validTexts();
-  t.segmentLength = "80";
+  SimInputTexts t = isolatedTexts();
   t.w90 = "1.63";
   t.percentLeft = "5";
   t.percentDirect = "75";
   t.percentRight = "20";
-  t.grade = "-2.5";
-  setPhases(t, Intersection::Own, {{"30", "3", "9"}, {"25", "4", "not read"}});
-  t.demand = "1249";
-  return t;
-}
-
-SimInputTexts affectedInputs() {
-  SimInputTexts t = validTexts();
-  t.segmentLength = "9999";
-  t.w90 = "5.55";
-  t.upPhaseCount = "2";
-  t.downPhaseCount = "3";
-  t.upOffset = "15";
-  t.downOffset = "120";
-  setPhases(t, Intersection::Upstream, {{"20", "3", "2"}, {"21", "4", "0"}});
-  setPhases(t, Intersection::Downstream, {{"30", "3", "1"}, {"31", "3", "2"}, {"32", "6", "10"}});
   return t;
 }
 
@@ -70,7 +48,7 @@ TEST(EnglishWriter, WritesTheReviewedDecks) {
       compose(readFile(fixtures / "isolated_template.txt"), SimCase::Isolated, isolatedInputs()),
       readFile(fixtures / "isolated_komb.txt"));
   EXPECT_EQ(
-      compose(readFile(fixtures / "affected_template.txt"), SimCase::Affected, affectedInputs()),
+      compose(readFile(fixtures / "affected_template.txt"), SimCase::Affected, affectedTexts()),
       readFile(fixtures / "affected_komb.txt"));
 }
 
@@ -99,8 +77,8 @@ TEST(EnglishWriter, WritesEachPeriodsDemandOnceWhateverTheTemplateRepeats) {
 
 TEST(EnglishWriter, AffectedCaseTakesNoDemandTurningOrGradeOfTheWindow) {
   const std::string deck = readFile(fs::path(FIXTURES_DIR) / "affected_template.txt");
-  const std::string before = compose(deck, SimCase::Affected, affectedInputs());
-  SimInputTexts changed = affectedInputs();
+  const std::string before = compose(deck, SimCase::Affected, affectedTexts());
+  SimInputTexts changed = affectedTexts();
   changed.percentLeft = "30";
   changed.percentDirect = "40";
   changed.percentRight = "30";

@@ -1,27 +1,11 @@
 // The planning report page against golden pages: the input table with and without the road-type
 // cells, the exceed texts and a project description holding markup, shown as typed.
 #include "planning/planning_report.h"
+#include "support/golden_page.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 namespace {
-
-// The page is compared with its fixture; UPDATE_GOLDEN=1 rewrites the fixture instead.
-void ExpectGolden(const std::string &page, const std::string &name) {
-  const std::string path = std::string(GOLDEN_DIR) + "/" + name;
-  if (std::getenv("UPDATE_GOLDEN")) {
-    std::ofstream(path, std::ios::binary) << page;
-    return;
-  }
-  std::ifstream in(path, std::ios::binary);
-  ASSERT_TRUE(in) << "missing fixture " << path;
-  const std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  EXPECT_EQ(page, golden) << "page differs from " << path;
-}
 
 planning::PlanningReportValues UrbanValues() {
   planning::PlanningReportValues v;
@@ -55,7 +39,7 @@ planning::PlanningReportValues UrbanValues() {
 } // namespace
 
 TEST(PlanningReport, UrbanPageHasTheRoadTypeCells) {
-  ExpectGolden(planning::PlanningReportPage(UrbanValues()), "planning_urban.htm");
+  expectGolden(planning::PlanningReportPage(UrbanValues()), "planning_urban.htm");
 }
 
 TEST(PlanningReport, SuburbanPageEndsTheRowWithoutRoadTypeAndEscapesTheExceedTexts) {
@@ -66,5 +50,5 @@ TEST(PlanningReport, SuburbanPageEndsTheRowWithoutRoadTypeAndEscapesTheExceedTex
   v.lab_widtwo = "<超過13.0>";
   v.lab_MSF = "--";
   v.lab_SFd = "45833";
-  ExpectGolden(planning::PlanningReportPage(v), "planning_suburban.htm");
+  expectGolden(planning::PlanningReportPage(v), "planning_suburban.htm");
 }

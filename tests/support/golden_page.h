@@ -1,6 +1,6 @@
 #pragma once
-// Report pages compared byte for byte with their fixtures in golden/; UPDATE_GOLDEN=1 rewrites
-// the fixture instead.
+// Report pages compared byte for byte with their fixtures in the test's GOLDEN_DIR; UPDATE_GOLDEN=1
+// rewrites the fixture instead.
 
 #include <gtest/gtest.h>
 
@@ -20,4 +20,12 @@ inline void expectGolden(const std::string &page, const std::string &name) {
   ASSERT_TRUE(in) << "missing fixture " << path;
   const std::string golden{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   EXPECT_EQ(page, golden) << "page differs from " << path;
+}
+
+// How often `what` stands in `text`, overlaps counted.
+inline int count(const std::string &text, const std::string &what) {
+  int n = 0;
+  for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+    ++n;
+  return n;
 }
