@@ -52,15 +52,7 @@ QStringList FileHistory::ParseList(const QByteArray &bytes) {
 }
 
 QByteArray FileHistory::FormatExitList(const QStringList &entries) {
-  QByteArray out;
-  for (qsizetype i = 0; i < entries.size(); ++i) {
-    if (i > 0)
-      out += '\n';
-    out += entries[i].toUtf8() + '?';
-  }
-  if (!out.isEmpty())
-    out += '?';
-  return out;
+  return FormatCloseList(entries, [](const QString &) { return true; });
 }
 
 QByteArray FileHistory::FormatCloseList(const QStringList &entries,
