@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -82,6 +83,13 @@ void SetInputs(TChiForm &w) {
             ->setText(text);
   w.edt_Q60->setText("1000");
   w.ComputeCapacity();
+}
+
+// The figures depend on what else the machine runs: the engine uses every core.
+void PrintLoad(const char *when) {
+  QFile loadavg("/proc/loadavg");
+  if (loadavg.open(QIODevice::ReadOnly))
+    std::printf("load average %s: %s", when, loadavg.readLine().constData());
 }
 
 double Median(std::vector<double> seconds) {
@@ -153,6 +161,7 @@ int main(int argc, char **argv) {
   if (geteuid() == 0)
     qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
   platform::Application app(argc, argv);
+  PrintLoad("before");
   std::printf("seconds, median of %d clicks: click to report (and the slowest click), the engine\n"
               "alone on the same komb.txt, what the desktop adds to it, and of that the page\n"
               "rewritten and loaded in the web view alone\n",
@@ -164,5 +173,6 @@ int main(int argc, char **argv) {
     ok = Measure(MakeChineseEdition(), "motorcycle", type) && ok;
     ok = Measure(MakeEnglishEdition(), "pellwick", type) && ok;
   }
+  PrintLoad("after");
   return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }
