@@ -37,7 +37,6 @@ struct SimResults;
 struct SimulationOutcome;
 enum class SimCase;
 struct InputRule;
-struct InputOutcome;
 struct InputUpdate;
 struct Recompute;
 } // namespace analysis
@@ -145,8 +144,7 @@ public:
   QMenu *S1;
   QAction *SExe, *SInput, *SOutput, *DataChecked, *OutputAnys;
 
-  // The numeric inputs: a key in an edit (leaving it counts as Enter) and a click on an up-down.
-  void InputKeyDown(QLineEdit &edit, int key);
+  // A click on an up-down of a numeric input.
   void UpDownClick(const analysis::InputRule &rule);
 
   // The data-check window checks the demand, the length and W90 of this window.
@@ -200,16 +198,13 @@ private:
   // The numeric inputs (chi_form_inputs.cpp).
   void WireInputs();
   bool InputEvent(QObject *watched, QEvent *event);
-  void ApplyOutcome(QLineEdit &edit, const analysis::InputRule &rule,
-                    const analysis::InputOutcome &outcome);
   void ApplyUpdate(QLineEdit &edit, const analysis::InputRule &rule,
-                   const analysis::InputUpdate &update);
+                   const analysis::InputUpdate &update) override;
   void Recompute(const analysis::InputRule &rule, const analysis::Recompute &what);
   bool DeriveQ60();
   // The key an edit's handlers see for an event: the key pressed, or Enter when the user
   // leaves the edit; none for other events.
   std::optional<int> HandlerKey(const QEvent *event) const;
-  static bool IsEnterKey(int key);
 
   // The project record (chi_form_project.cpp).
   analysis::ProjectRecord CollectRecord() const;

@@ -19,7 +19,6 @@
 
 #include <algorithm>
 
-using analysis::InputOutcome;
 using analysis::InputRule;
 using analysis::InputUpdate;
 
@@ -28,8 +27,6 @@ namespace {
 QString Text(const std::string &text) { return QString::fromStdString(text); }
 
 } // namespace
-
-bool TChiForm::IsEnterKey(int key) { return form_parts::IsEnterKey(key); }
 
 std::optional<int> TChiForm::HandlerKey(const QEvent *event) const {
   return form_parts::HandlerKey(*this, event);
@@ -75,21 +72,6 @@ bool TChiForm::InputEvent(QObject *watched, QEvent *event) {
   return false;
 }
 
-// Every key pressed in a changed edit marks the window; Enter commits the text; F1 opens the
-// input's help topic in any case.
-void TChiForm::InputKeyDown(QLineEdit &edit, int key) {
-  const InputRule &rule = *inputRules_.value(&edit);
-  if (edit.isModified() && !committing_) {
-    MarkModified();
-    if (IsEnterKey(key)) {
-      QScopedValueRollback<bool> commit(committing_, true);
-      ApplyOutcome(edit, rule, analysis::CommitInput(rule, edit.text().toStdString(), AutoMode));
-    }
-  }
-  if (key == Qt::Key_F1)
-    ShowHelpTopic(rule.helpId);
-}
-
 // Runs after the up-down moved; an attached up-down has already written its edit.
 void TChiForm::UpDownClick(const InputRule &rule) {
   MarkModified();
@@ -97,15 +79,6 @@ void TChiForm::UpDownClick(const InputRule &rule) {
   const int position = findChild<platform::UpDown *>(rule.upDown.name)->Position();
   QScopedValueRollback<bool> commit(committing_, true);
   ApplyOutcome(*edit, rule, analysis::ClickUpDown(rule, position, AutoMode));
-}
-
-void TChiForm::ApplyOutcome(QLineEdit &edit, const InputRule &rule, const InputOutcome &outcome) {
-  QString error;
-  if (const std::optional<InputUpdate> update =
-          form_parts::ResolveOutcome(this, main_.services().dialogs, outcome, error))
-    ApplyUpdate(edit, rule, *update);
-  else
-    ShowError(error);
 }
 
 void TChiForm::ApplyUpdate(QLineEdit &edit, const InputRule &rule, const InputUpdate &update) {

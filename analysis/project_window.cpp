@@ -3,6 +3,7 @@
 #include "analysis/form_parts.h"
 #include "analysis/help_topics.h"
 #include "analysis/input_commits.h"
+#include "analysis/input_rules.h"
 #include "analysis/project_record.h"
 #include "analysis/report_markup.h"
 #include "analysis/window_panels.h"
@@ -27,6 +28,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -266,6 +268,29 @@ bool ProjectWindow::DataAreaEvent(QEvent *event) {
     return true;
   }
   return false;
+}
+
+void ProjectWindow::InputKeyDown(QLineEdit &edit, int key) {
+  const analysis::InputRule &rule = *inputRules_.value(&edit);
+  if (edit.isModified() && !committing_) {
+    MarkModified();
+    if (form_parts::IsEnterKey(key)) {
+      QScopedValueRollback<bool> commit(committing_, true);
+      ApplyOutcome(edit, rule, analysis::CommitInput(rule, edit.text().toStdString(), AutoMode));
+    }
+  }
+  if (key == Qt::Key_F1)
+    ShowHelpTopic(rule.helpId);
+}
+
+void ProjectWindow::ApplyOutcome(QLineEdit &edit, const analysis::InputRule &rule,
+                                 const analysis::InputOutcome &outcome) {
+  QString error;
+  if (const std::optional<analysis::InputUpdate> update =
+          form_parts::ResolveOutcome(this, main_.services().dialogs, outcome, error))
+    ApplyUpdate(edit, rule, *update);
+  else
+    ShowError(error);
 }
 
 // The project description takes any text: a key in a changed edit marks the window, Enter (or

@@ -25,7 +25,9 @@ class TextSet;
 
 namespace analysis {
 struct BasicData;
+struct InputOutcome;
 struct InputRule;
+struct InputUpdate;
 struct ProjectRecord;
 } // namespace analysis
 
@@ -62,6 +64,10 @@ public:
 
   // The eight edits of the project description.
   QList<QLineEdit *> BasicDataEdits() const;
+
+  // A key in a numeric input (leaving it counts as Enter): a key in a changed edit marks the
+  // window, Enter commits the text, F1 opens the input's help topic in any case.
+  void InputKeyDown(QLineEdit &edit, int key);
 
   // The commands every project window has.
   void BasicDataKeyDown(QLineEdit &edit, int key);
@@ -135,6 +141,14 @@ protected:
   bool DataAreaEvent(QEvent *event);
   // What the window does after the mode changed.
   virtual void ModeChanged() = 0;
+
+  // An input's outcome comes to its update, after the question it asks; a text that is no number
+  // is reported instead.
+  void ApplyOutcome(QLineEdit &edit, const analysis::InputRule &rule,
+                    const analysis::InputOutcome &outcome);
+  // The update put into the input and what it recomputes in the window.
+  virtual void ApplyUpdate(QLineEdit &edit, const analysis::InputRule &rule,
+                           const analysis::InputUpdate &update) = 0;
 
   // The kind, the title, the project description and the date of the project record from the
   // controls; and the title and the project description back into them.

@@ -68,7 +68,6 @@ public:
   bool HasUnsavedChanges() const override;
 
   // Handlers.
-  void InputKeyDown(QLineEdit &edit, int key);
   void UpDownClick(const analysis::InputRule &rule);
   void radgro_typeClick();
   void radgro_roadClick();
@@ -122,7 +121,7 @@ private:
   bool InputEvent(QObject *watched, QEvent *event);
   bool CommandEvent(QObject *watched, QEvent *event);
   void ApplyUpdate(QLineEdit &edit, const analysis::InputRule &rule,
-                   const analysis::InputUpdate &update);
+                   const analysis::InputUpdate &update) override;
   void SetAreaFactors(int areaType, int roadType);
   // The record (chi_form2_project.cpp).
   std::string InputToken(const QLineEdit *edit) const;

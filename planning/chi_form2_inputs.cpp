@@ -50,27 +50,6 @@ bool TChiForm2::InputEvent(QObject *watched, QEvent *event) {
   return false;
 }
 
-// Every key pressed in a changed edit marks the window; Enter commits the text; F1 opens the
-// input's help topic in any case.
-void TChiForm2::InputKeyDown(QLineEdit &edit, int key) {
-  const InputRule &rule = *inputRules_.value(&edit);
-  if (edit.isModified() && !committing_) {
-    MarkModified();
-    if (form_parts::IsEnterKey(key)) {
-      QScopedValueRollback<bool> commit(committing_, true);
-      QString error;
-      if (const std::optional<InputUpdate> update = form_parts::ResolveOutcome(
-              this, main_.services().dialogs,
-              analysis::CommitInput(rule, edit.text().toStdString(), AutoMode), error))
-        ApplyUpdate(edit, rule, *update);
-      else
-        ShowError(error);
-    }
-  }
-  if (key == Qt::Key_F1)
-    ShowHelpTopic(rule.helpId);
-}
-
 // Runs after the up-down moved.
 void TChiForm2::UpDownClick(const InputRule &rule) {
   auto *edit = findChild<QLineEdit *>(rule.edit);
