@@ -170,27 +170,7 @@ TEST_F(SimulationWindow, FailedRunsShowNoEarlierResults) {
 // The engine's stop texts that do not begin with ERROR are shown whole under the no-results
 // message, without the progress lines before them.
 TEST_F(SimulationWindow, EveryLineOfTheStopMessageIsShown) {
-  const std::vector<std::vector<QByteArray>> stops = {
-      {" NUMBER OF VEHICLES EXCEEDS 700 on LINK=           5", "     Lane=           2",
-       " SIMULATION DISCONTINUED; reduce input flow"},
-      {" NUMBER OF Simulation intervals specified by one", " or more Type 60 data > 90"},
-      {" RIGHT-Side Bay should be at least 20 m longer", " than divided right-side turning lane",
-       " Revise Type 17 data for link=           5"}};
-  TChiForm &w = Open(1);
-  for (const auto &stop : stops) {
-    SCOPED_TRACE(stop.front().toStdString());
-    QByteArray console = "  metric unit is used\\n ****CASE=           1\\n"
-                         "   Simulation Time=         100\\n";
-    QString shown = kNoResults;
-    for (const QByteArray &line : stop) {
-      console += line + "\\n";
-      shown += "\n" + QString::fromUtf8(line);
-    }
-    world.dialogs.Clear();
-    InstallEngine("", console, 1);
-    w.SExe->trigger();
-    EXPECT_EQ(BoxTexts(), std::vector<QString>{shown});
-  }
+  ExpectEveryStopLineShown(Open(1), kNoResults);
 }
 
 // The hidden compute button writes komb.txt from the template of the type and runs the engine,

@@ -172,28 +172,8 @@ TEST_F(EnglishDesk, FailedRunsSayWhyAndKeepTheEarlierResults) {
 // The engine's stop texts that do not begin with ERROR are shown whole in the error box, without
 // the progress lines before them.
 TEST_F(EnglishDesk, EveryLineOfTheStopMessageIsShown) {
-  const std::vector<std::vector<QByteArray>> stops = {
-      {" NUMBER OF VEHICLES EXCEEDS 700 on LINK=           5", "     Lane=           2",
-       " SIMULATION DISCONTINUED; reduce input flow"},
-      {" NUMBER OF Simulation intervals specified by one", " or more Type 60 data > 90"},
-      {" RIGHT-Side Bay should be at least 20 m longer", " than divided right-side turning lane",
-       " Revise Type 17 data for link=           5"}};
-  TChiForm &w = Open(1);
-  for (const auto &stop : stops) {
-    SCOPED_TRACE(stop.front().toStdString());
-    QByteArray console = "  metric unit is used\\n ****CASE=           1\\n"
-                         "   Simulation Time=         100\\n";
-    QString shown = "No results: the simulation program left no lane results in kombout.txt.";
-    for (const QByteArray &line : stop) {
-      console += line + "\\n";
-      shown += "\n" + QString::fromUtf8(line);
-    }
-    world.dialogs.Clear();
-    InstallEngine("", console, 1);
-    w.SExe->trigger();
-    ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
-    EXPECT_EQ(world.dialogs.Boxes()[0].text, shown);
-  }
+  ExpectEveryStopLineShown(
+      Open(1), "No results: the simulation program left no lane results in kombout.txt.");
 }
 
 // Our engine installed as komb.exe runs the English templates written from the window.

@@ -3,6 +3,7 @@
 #include "analysis/result_grid.h"
 #include "platform/radio_group.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -55,6 +56,29 @@ std::vector<QString> SimulationDesk::BoxTexts() const {
   for (const auto &box : world.dialogs.Boxes())
     texts.push_back(box.text);
   return texts;
+}
+
+void SimulationDesk::ExpectEveryStopLineShown(TChiForm &w, const QString &noResults) {
+  const std::vector<std::vector<QByteArray>> stops = {
+      {" NUMBER OF VEHICLES EXCEEDS 700 on LINK=           5", "     Lane=           2",
+       " SIMULATION DISCONTINUED; reduce input flow"},
+      {" NUMBER OF Simulation intervals specified by one", " or more Type 60 data > 90"},
+      {" RIGHT-Side Bay should be at least 20 m longer", " than divided right-side turning lane",
+       " Revise Type 17 data for link=           5"}};
+  for (const auto &stop : stops) {
+    SCOPED_TRACE(stop.front().toStdString());
+    QByteArray console = "  metric unit is used\\n ****CASE=           1\\n"
+                         "   Simulation Time=         100\\n";
+    QString shown = noResults;
+    for (const QByteArray &line : stop) {
+      console += line + "\\n";
+      shown += "\n" + QString::fromUtf8(line);
+    }
+    world.dialogs.Clear();
+    InstallEngine("", console, 1);
+    w.SExe->trigger();
+    EXPECT_EQ(BoxTexts(), std::vector<QString>{shown});
+  }
 }
 
 QString SimulationDesk::Cell(const TChiForm &w, int row, int column) {

@@ -33,6 +33,11 @@ public:
   // The texts of the boxes shown, in order.
   std::vector<QString> BoxTexts() const;
 
+  // Runs the window's simulation with an engine that stops with each of its stop texts that do
+  // not begin with ERROR, after its progress lines: each run shows one box, `noResults` and then
+  // every line of the stop text, without the progress lines.
+  void ExpectEveryStopLineShown(TChiForm &w, const QString &noResults);
+
   // The text of a cell of the results grid; empty for a cell no report has filled.
   static QString Cell(const TChiForm &w, int row, int column);
 
