@@ -171,7 +171,6 @@ private:
   void BuildSimulationMenu();
   void FormCreate();
   void LoadTables();
-  void FixReportFile();
   analysis::AnalysisReportValues ReportValues() const;
   void CreateQuickMenu();
   void PointFilePanelAt(const QString &folder);

@@ -1,6 +1,5 @@
-// The report page of an analysis window: its file in the report folder, fixed when the
-// window is created, and the page rewritten whole from the window's controls and shown in the
-// window's report view.
+// The report page of an analysis window: the page rewritten whole from the window's controls
+// into its file in the report folder and shown in the window's report view.
 #include "analysis/chi_form.h"
 
 #include "analysis/analysis_report.h"
@@ -18,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QTime>
 
 namespace {
 
@@ -34,15 +32,6 @@ std::filesystem::path FilePath(const QString &path) {
 }
 
 } // namespace
-
-// The page is named after the time of creation and created empty; when that fails the path is
-// kept all the same, and the window's first report says that the page cannot be written.
-void TChiForm::FixReportFile() {
-  const QTime now = QTime::currentTime();
-  const analysis::ReportFileResult page = analysis::CreateReportFile(
-      FilePath(main_.services().paths.ReportFolder()), {now.hour(), now.minute(), now.second()});
-  ReportFile = QFile::decodeName(page.path.c_str());
-}
 
 analysis::AnalysisReportValues TChiForm::ReportValues() const {
   analysis::AnalysisReportValues v;

@@ -5,6 +5,7 @@
 #include "analysis/input_commits.h"
 #include "analysis/input_rules.h"
 #include "analysis/project_record.h"
+#include "analysis/report_file.h"
 #include "analysis/report_markup.h"
 #include "analysis/window_panels.h"
 #include "platform/dialogs.h"
@@ -21,6 +22,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFile>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QLabel>
@@ -32,6 +34,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
+#include <QTime>
 #include <QWheelEvent>
 
 namespace {
@@ -76,6 +79,14 @@ void ProjectWindow::SetPasteEnabled() {
 
 void ProjectWindow::ShowError(const QString &text) {
   platform::ShowError(main_.services().dialogs, this, text, texts().Get("msg.ErrorCaption"));
+}
+
+void ProjectWindow::FixReportFile() {
+  const QTime now = QTime::currentTime();
+  const analysis::ReportFileResult page = analysis::CreateReportFile(
+      std::filesystem::path(QFile::encodeName(main_.services().paths.ReportFolder()).toStdString()),
+      {now.hour(), now.minute(), now.second()});
+  ReportFile = QFile::decodeName(page.path.c_str());
 }
 
 void ProjectWindow::ApplyEditMenuRule(QLineEdit *edit) {

@@ -108,6 +108,9 @@ protected:
 
   const TextSet &texts() const;
   void ShowError(const QString &text);
+  // The page is named after the time of creation and created empty; when that fails the path is
+  // kept all the same, and the window's first report says that the page cannot be written.
+  void FixReportFile();
   // Clicking into an edit that can take the focus sets Paste from the clipboard and Copy and Cut
   // from the edit's selection.
   void ApplyEditMenuRule(QLineEdit *edit);

@@ -18,7 +18,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QTime>
 
 namespace {
 
@@ -67,13 +66,6 @@ void TChiForm2::LoadSfTable() {
   if (!loaded.ok())
     ShowError(QString::fromStdString(loaded.message));
   SfTable = std::move(loaded.table);
-}
-
-void TChiForm2::FixReportFile() {
-  const QTime now = QTime::currentTime();
-  const analysis::ReportFileResult page = analysis::CreateReportFile(
-      FilePath(main_.services().paths.ReportFolder()), {now.hour(), now.minute(), now.second()});
-  ReportFile = QFile::decodeName(page.path.c_str());
 }
 
 // SFd from the demand texts as they stand. Texts that give no SFd (a PHF of 0, a text that is no

@@ -113,7 +113,6 @@ private:
 
   void FormCreate();
   void LoadSfTable();
-  void FixReportFile();
 
   // Inputs and commands (chi_form2_inputs.cpp, chi_form2_commands.cpp).
   void WireInputs();
