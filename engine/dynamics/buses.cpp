@@ -517,11 +517,12 @@ void slowForMergingNeighbour(EngineState &st) {
   Neighbour lanes[3];
   const int n = neighbours(st, lanes);
   int bestLane = 0, bestSlot = 0;
+  const EngineState &seen = st; // only read here: no lane list widens its next clearing
   for (int c = 0; c < n; ++c) {
     const int lane = lanes[c].lane;
-    for (int j = 1; j <= count(st, lane) && position(st, lane, j) >= st.X; ++j)
-      if (st.IVFLG(st.KLINK, lane, j) == lanes[c].flag &&
-          (bestLane == 0 || position(st, lane, j) < position(st, bestLane, bestSlot)))
+    for (int j = 1; j <= count(seen, lane) && position(seen, lane, j) >= seen.X; ++j)
+      if (seen.IVFLG(seen.KLINK, lane, j) == lanes[c].flag &&
+          (bestLane == 0 || position(seen, lane, j) < position(seen, bestLane, bestSlot)))
         bestLane = lane, bestSlot = j;
   }
   if (bestLane == 0 || speedOf(st, bestLane, bestSlot) >= st.V - 15.0f)
