@@ -6,10 +6,12 @@
 // that its processor time and peak memory are its own and it starts as the engine does. Processor time is the figure to compare on a busy machine; the
 // whole time also counts the waits for a processor.
 //
-//   bench_engine_runs [deck or folder of decks ...] [--runs N]
+//   bench_engine_runs [deck or folder of decks ...] [--runs N] [--repeat N]
 //
 // A folder stands for the .txt decks in it (e.g. the benchmark decks of the shared folder);
-// without decks it takes the sample deck and the two templates. --runs N sets the run count of
+// without decks it takes the sample deck and the two templates. --repeat N (3 if not given)
+// measures each way N times, alternating, and keeps the fastest: a shared virtual machine's speed
+// changes from one second to the next. --runs N sets the run count of
 // every deck; without it each deck keeps its own.
 #include "control/card_reader.h"
 #include "control/engine_state.h"
@@ -191,7 +193,7 @@ std::vector<fs::path> decksIn(const std::vector<std::string> &paths) {
   return decks;
 }
 
-void benchDeck(const fs::path &path, int runs) {
+void benchDeck(const fs::path &path, int runs, int repeat) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     std::printf("%s: cannot read\n\n", path.c_str());
@@ -200,9 +202,16 @@ void benchDeck(const fs::path &path, int runs) {
   std::string deck{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
   if (runs > 0)
     deck = withRuns(deck, runs);
-  const Measure counted = measure(deck, drovik::kOneRunAtATime, true);
-  const Measure oneAtATime = measure(deck, drovik::kOneRunAtATime, false);
-  const Measure atOnce = measure(deck, drovik::kAllProcessors, false);
+  Measure counted, oneAtATime, atOnce;
+  auto keepFaster = [](Measure &best, const Measure &m) {
+    if (best.wallSeconds == 0 || (m.wallSeconds > 0 && m.wallSeconds < best.wallSeconds))
+      best = m;
+  };
+  for (int r = 0; r < repeat; ++r) {
+    keepFaster(counted, measure(deck, drovik::kOneRunAtATime, true));
+    keepFaster(oneAtATime, measure(deck, drovik::kOneRunAtATime, false));
+    keepFaster(atOnce, measure(deck, drovik::kAllProcessors, false));
+  }
   std::printf("deck                          %s\n", path.c_str());
   std::printf("runs                          %d (exit status %d)\n", runsOf(deck), counted.status);
   std::printf("steps                         %ld\n", counted.steps);
@@ -232,10 +241,12 @@ int main(int argc, char **argv) {
                        Clock::time_point(Clock::duration(std::atoll(argv[5]))));
   std::signal(SIGPIPE, SIG_IGN); // a child that fails early must not end the benchmark
   std::vector<std::string> paths;
-  int runs = 0;
+  int runs = 0, repeat = 3;
   for (int a = 1; a < argc; ++a) {
     if (std::strcmp(argv[a], "--runs") == 0 && a + 1 < argc)
       runs = std::atoi(argv[++a]);
+    else if (std::strcmp(argv[a], "--repeat") == 0 && a + 1 < argc)
+      repeat = std::max(1, std::atoi(argv[++a]));
     else
       paths.emplace_back(argv[a]);
   }
@@ -243,6 +254,6 @@ int main(int argc, char **argv) {
     paths = {SAMPLE_DECK, ISOLATED_DECK, ARTERIAL_DECK};
   std::printf("processors                    %u\n\n", std::thread::hardware_concurrency());
   for (const fs::path &deck : decksIn(paths))
-    benchDeck(deck, runs);
+    benchDeck(deck, runs, repeat);
   return 0;
 }

@@ -17,11 +17,12 @@ namespace drovik {
 
 namespace {
 
-// As few threads as finish the runs in the fewest rounds: 10 runs on 8 processors take two
-// rounds either way, and 5 threads make 5 states where 8 would make 8.
+// As few threads as finish the runs in the fewest rounds. With all processors, up to two runs
+// share a processor: 10 runs on 8 processors then end in 1.25 run times instead of the two of
+// a second round, and 30 runs go 15 at once instead of 8, 8, 8 and 6.
 int threadsFor(int threads, int runs) {
   if (threads == kAllProcessors)
-    threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    threads = 2 * int(std::max(1u, std::thread::hardware_concurrency()));
   threads = std::clamp(threads, 1, std::max(runs, 1));
   const int rounds = (runs + threads - 1) / threads;
   return rounds > 0 ? (runs + rounds - 1) / rounds : 1;

@@ -5,6 +5,7 @@
 #include "control/messages.h"
 #include "control/run_exchange.h"
 
+#include <algorithm>
 #include <atomic>
 #include <condition_variable>
 #include <exception>
@@ -20,8 +21,10 @@ namespace drovik {
 
 namespace {
 
-// The most table storage a state maps ahead of its first run (see networkRead).
-constexpr std::size_t kPopulateBudget = std::size_t(16) << 20;
+// The most table storage the states map ahead of their first run (see networkRead), in all and
+// for one state.
+constexpr std::size_t kPopulateBudget = std::size_t(96) << 20;
+constexpr std::size_t kStatePopulateBudget = std::size_t(16) << 20;
 
 // Thrown inside a run that an earlier run's stop has made needless.
 struct RunDropped {};
@@ -72,10 +75,10 @@ public:
         lastNeeded_(lead.NCASEX) {}
 
   int run(int threads) {
-    std::vector<Worker> states(static_cast<std::size_t>(threads));
+    statePopulateBudget_ = std::min(kStatePopulateBudget, kPopulateBudget / std::size_t(threads));
     std::vector<std::jthread> workers;
-    for (Worker &w : states)
-      workers.emplace_back([this, &w] { work(w); });
+    for (int t = 0; t < threads; ++t)
+      workers.emplace_back([this] { work(); });
     int status = 0;
     std::exception_ptr fault;
     for (int k = 1; k <= lead_.NCASEX; ++k) {
@@ -120,7 +123,7 @@ public:
   // A new state would fault in, page by page, the table storage its first run touches: on a
   // virtual machine each fault costs several times what one call mapping the rows of the links
   // the cards named costs for all of it, and the states of the runs at once are all new.
-  void networkRead(EngineState &st) override { st.populate(kPopulateBudget); }
+  void networkRead(EngineState &st) override { st.populate(statePopulateBudget_); }
 
   void gatherReports(EngineState &st) override {
     std::unique_lock lock(mutex_);
@@ -150,27 +153,22 @@ private:
     return r;
   }
 
-  // What one thread writes its runs with. It outlives the thread: freeing a state while other
-  // runs go on would make every processor of the process drop its cached pages.
-  struct Worker {
-    std::ostringstream console, report;
-    std::unique_ptr<EngineState> state;
-  };
-
   // One thread: a state of its own, and the runs in their order, each taken when the thread is
-  // free. A run waits only for runs before it, which other threads have taken already.
-  void work(Worker &w) {
-    w.state = makeEngineState(w.console, w.report);
-    EngineState &st = *w.state;
-    st.populate(kPopulateBudget); // the tables not indexed by link, which every run resets
+  // free. A run waits only for runs before it, which other threads have taken already. The
+  // state goes with the thread, so that the states are freed at once, not one after another.
+  void work() {
+    std::ostringstream console, report;
+    auto state = makeEngineState(console, report);
+    EngineState &st = *state;
+    st.populate(statePopulateBudget_); // the tables not indexed by link, which every run resets
     st.deck = lead_.deck;
     st.exchange = this;
     if (prepare_)
       prepare_(st);
     startExecution(st); // the lead has written its lines and passed its checks
     for (int k = nextRun_++; k <= lastNeeded_; k = nextRun_++) {
-      w.console.str({});
-      w.report.str({});
+      console.str({});
+      report.str({});
       RunRecord outcome;
       try {
         makeRun(st, k);
@@ -184,8 +182,8 @@ private:
         outcome.stopped = true;
         outcome.fault = std::current_exception();
       }
-      outcome.console = w.console.str();
-      outcome.report = w.report.str();
+      outcome.console = console.str();
+      outcome.report = report.str();
       finish(k, std::move(outcome));
     }
   }
@@ -217,6 +215,7 @@ private:
   std::vector<RunRecord> records_;
   std::atomic<int> nextRun_{1};
   std::atomic<int> lastNeeded_; // runs after it are dropped
+  std::size_t statePopulateBudget_ = 0;
 };
 
 } // namespace
