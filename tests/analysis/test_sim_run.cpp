@@ -1,6 +1,7 @@
 #include "analysis/sim_run.h"
 
 #include "sim_input_fixture.h"
+#include "support/engine_stop_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -102,13 +103,7 @@ TEST_F(Simulation, EngineStoppedAtAnInputErrorShowsItsErrorLines) {
 // The engine's stop texts that do not begin with ERROR: every line of the message is shown, and
 // none of the progress lines before it.
 TEST_F(Simulation, StopMessageWithoutErrorWordIsShownWhole) {
-  const std::vector<std::vector<std::string>> stops = {
-      {" NUMBER OF VEHICLES EXCEEDS 700 on LINK=           5", "     Lane=           2",
-       " SIMULATION DISCONTINUED; reduce input flow"},
-      {" NUMBER OF Simulation intervals specified by one", " or more Type 60 data > 90"},
-      {" RIGHT-Side Bay should be at least 20 m longer", " than divided right-side turning lane",
-       " Revise Type 17 data for link=           5"}};
-  for (const auto &stop : stops) {
+  for (const auto &stop : test_support::kStopsWithoutErrorWord) {
     SCOPED_TRACE(stop.front());
     std::string console = "  metric unit is used\n  input file will not be printed out\n"
                           " ****CASE=           1\n   Simulation Time=         100\n";

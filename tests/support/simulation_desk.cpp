@@ -1,5 +1,7 @@
 #include "simulation_desk.h"
 
+#include "support/engine_stop_texts.h"
+
 #include "analysis/result_grid.h"
 #include "platform/radio_group.h"
 
@@ -59,20 +61,14 @@ std::vector<QString> SimulationDesk::BoxTexts() const {
 }
 
 void SimulationDesk::ExpectEveryStopLineShown(TChiForm &w, const QString &noResults) {
-  const std::vector<std::vector<QByteArray>> stops = {
-      {" NUMBER OF VEHICLES EXCEEDS 700 on LINK=           5", "     Lane=           2",
-       " SIMULATION DISCONTINUED; reduce input flow"},
-      {" NUMBER OF Simulation intervals specified by one", " or more Type 60 data > 90"},
-      {" RIGHT-Side Bay should be at least 20 m longer", " than divided right-side turning lane",
-       " Revise Type 17 data for link=           5"}};
-  for (const auto &stop : stops) {
-    SCOPED_TRACE(stop.front().toStdString());
+  for (const auto &stop : test_support::kStopsWithoutErrorWord) {
+    SCOPED_TRACE(stop.front());
     QByteArray console = "  metric unit is used\\n ****CASE=           1\\n"
                          "   Simulation Time=         100\\n";
     QString shown = noResults;
-    for (const QByteArray &line : stop) {
-      console += line + "\\n";
-      shown += "\n" + QString::fromUtf8(line);
+    for (const std::string &line : stop) {
+      console += QByteArray::fromStdString(line) + "\\n";
+      shown += "\n" + QString::fromStdString(line);
     }
     world.dialogs.Clear();
     InstallEngine("", console, 1);
