@@ -1,6 +1,6 @@
 #include "simulation_desk.h"
 
-#include "support/engine_stop_texts.h"
+#include "engine_stop_texts.h"
 
 #include "analysis/result_grid.h"
 #include "platform/radio_group.h"
