@@ -4,16 +4,13 @@
 
 #include "analysis/analysis_report.h"
 #include "analysis/form_parts.h"
-#include "analysis/report_file.h"
 #include "platform/radio_group.h"
-#include "platform/report_view.h"
 #include "shell/edition.h"
 #include "shell/frame.h"
 #include "shell/services.h"
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,10 +22,6 @@ std::string Text(const QLabel *label) {
 }
 std::string Text(const QLineEdit *edit) {
   return edit ? edit->text().toStdString() : std::string();
-}
-
-std::filesystem::path FilePath(const QString &path) {
-  return std::filesystem::path(QFile::encodeName(path).toStdString());
 }
 
 } // namespace
@@ -80,17 +73,6 @@ analysis::AnalysisReportValues TChiForm::ReportValues() const {
   return v;
 }
 
-// A page that cannot be written is reported in the error box naming the file, and the view
-// says so instead of showing an older page as if it were current.
 void TChiForm::WriteReport() {
-  const std::string page =
-      analysis::AnalysisReportPage(ReportValues(), window_, *main_.edition().report);
-  const analysis::ReportFileResult written = analysis::WriteReportFile(FilePath(ReportFile), page);
-  if (!written.ok()) {
-    const QString error = QString::fromStdString(written.error);
-    CppWeb->ShowMessage(error);
-    ShowError(error);
-    return;
-  }
-  CppWeb->Navigate(ReportFile);
+  ShowReportPage(analysis::AnalysisReportPage(ReportValues(), window_, *main_.edition().report));
 }

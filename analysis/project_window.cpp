@@ -37,6 +37,8 @@
 #include <QTime>
 #include <QWheelEvent>
 
+#include <filesystem>
+
 namespace {
 
 const QColor kHighlight(192, 220, 192);
@@ -87,6 +89,18 @@ void ProjectWindow::FixReportFile() {
       std::filesystem::path(QFile::encodeName(main_.services().paths.ReportFolder()).toStdString()),
       {now.hour(), now.minute(), now.second()});
   ReportFile = QFile::decodeName(page.path.c_str());
+}
+
+void ProjectWindow::ShowReportPage(const std::string &page) {
+  const analysis::ReportFileResult written = analysis::WriteReportFile(
+      std::filesystem::path(QFile::encodeName(ReportFile).toStdString()), page);
+  if (!written.ok()) {
+    const QString error = QString::fromStdString(written.error);
+    CppWeb->ShowMessage(error);
+    ShowError(error);
+    return;
+  }
+  CppWeb->Navigate(ReportFile);
 }
 
 void ProjectWindow::ApplyEditMenuRule(QLineEdit *edit) {

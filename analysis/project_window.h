@@ -10,6 +10,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <string>
+
 class QAction;
 class QComboBox;
 class QDateEdit;
@@ -111,6 +113,10 @@ protected:
   // The page is named after the time of creation and created empty; when that fails the path is
   // kept all the same, and the window's first report says that the page cannot be written.
   void FixReportFile();
+  // Writes `page` to the report file and shows it. A page that cannot be written is reported in
+  // the error box naming the file, and the view says so instead of showing an older page as if
+  // it were current.
+  void ShowReportPage(const std::string &page);
   // Clicking into an edit that can take the focus sets Paste from the clipboard and Copy and Cut
   // from the edit's selection.
   void ApplyEditMenuRule(QLineEdit *edit);

@@ -1,11 +1,9 @@
 #include "planning/chi_form2.h"
 
 #include "analysis/chi_form1.h"
-#include "analysis/report_file.h"
 #include "analysis/window_panels.h"
 #include "planning/planning_report.h"
 #include "platform/radio_group.h"
-#include "platform/report_view.h"
 #include "shell/edition.h"
 #include "shell/frame.h"
 #include "shell/services.h"
@@ -134,19 +132,7 @@ planning::PlanningReportValues TChiForm2::ReportValues() const {
   return v;
 }
 
-// A page that cannot be written is reported in the error box naming the file, and the view says
-// so instead of showing an older page as if it were current.
-void TChiForm2::WriteReport() {
-  const std::string page = planning::PlanningReportPage(ReportValues());
-  const analysis::ReportFileResult written = analysis::WriteReportFile(FilePath(ReportFile), page);
-  if (!written.ok()) {
-    const QString error = QString::fromStdString(written.error);
-    CppWeb->ShowMessage(error);
-    ShowError(error);
-    return;
-  }
-  CppWeb->Navigate(ReportFile);
-}
+void TChiForm2::WriteReport() { ShowReportPage(planning::PlanningReportPage(ReportValues())); }
 
 bool TChiForm2::HasUnsavedChanges() const {
   if (isModified_ || TypeChanged || RoadChanged || LosChanged)
