@@ -11,6 +11,12 @@ struct EngineState;
 void cardType1(EngineState &st);
 void cardType2(EngineState &st);
 void cardType3(EngineState &st);
+// The seeds of the run (ISEED1/2), which it also saves for the next (ISDSV1/2), from its type-3
+// cards and the seeds the run before saved.
+void deriveRunSeeds(EngineState &st);
+// The seeds the runs before st.ICASE saved, worked out again from program start, for a run that
+// does not follow them in the same state.
+void replaySavedSeeds(EngineState &st);
 void endOfDeck(EngineState &st); // type 99
 // Refuses a deck that gave no simulation period (no type-2 or type-3 card).
 void checkPeriodsRead(EngineState &st);

@@ -36,27 +36,28 @@ void addPeriod(EngineState &st, int period, int duration) {
   st.ITSUM += duration;
 }
 
-// The two seeds of the run and its antithetic flag, derived from the card by run number.
-void seedsOfRun(EngineState &st) {
-  st.IANTI = D(st, 2);
-  if (st.ICASE == 1) {
-    st.ISEED1 = st.ISDSV1 = D(st, 3);
-    st.ISEED2 = st.ISDSV2 = D(st, 4);
-  } else if (st.ICASE % 2 == 0) {
-    st.ISEED1 = st.ISDSV1;
-    st.ISEED2 = st.ISDSV2;
-    st.IANTI = D(st, 2) == 1 ? 0 : 1;
-  } else {
-    int seed1 = st.ISDSV1, seed2 = st.ISDSV2, out = 0;
-    float u = 0.0f;
-    RNDNUM(seed1, out, u);
-    RNDNUM(seed2, out, u);
-    st.ISEED1 = st.ISDSV1 = seed1;
-    st.ISEED2 = st.ISDSV2 = seed2;
-  }
-}
-
 bool isSeed(int value) { return value >= 1000 && value <= 99999; }
+
+struct SeedPair {
+  int first, second;
+};
+
+// The seeds run `run` saves, from those the run before it saved and the type-3 cards of the
+// deck, which every run reads alike: run 1 takes the card's, an even run keeps the odd run's
+// before it (its antithetic twin), a later odd run draws new ones from them, once per card.
+SeedPair seedsSavedBy(const EngineState &st, int run, SeedPair before) {
+  for (int card = 1; card <= st.seedCards; ++card) {
+    if (run == 1) {
+      before = {st.seedCard1, st.seedCard2};
+    } else if (run % 2 == 1) {
+      int out = 0;
+      float u = 0.0f;
+      RNDNUM(before.first, out, u);
+      RNDNUM(before.second, out, u);
+    }
+  }
+  return before;
+}
 
 } // namespace
 
@@ -94,12 +95,35 @@ void cardType2(EngineState &st) {
   }
 }
 
+// The antithetic flag comes from the card by run number; the seeds are derived once the run is
+// set up (deriveRunSeeds), from the last card's and those the run before saved.
 void cardType3(EngineState &st) {
   st.NPER = st.periodCount;
-  seedsOfRun(st);
+  st.IANTI = D(st, 2);
+  if (st.ICASE > 1 && st.ICASE % 2 == 0)
+    st.IANTI = D(st, 2) == 1 ? 0 : 1;
+  ++st.seedCards;
+  st.seedCard1 = D(st, 3);
+  st.seedCard2 = D(st, 4);
   if (!isSeed(D(st, 3)) || !isSeed(D(st, 4)))
     refuse(st, {FreeLine("ERROR: SEED NUMBER in TYPE 3 data <1000 or >99999").str(),
                 FreeLine("       DATA TYPE=").integer(3).str()});
+}
+
+void deriveRunSeeds(EngineState &st) {
+  if (st.seedCards == 0)
+    return;
+  const SeedPair saved = seedsSavedBy(st, st.ICASE, {st.ISDSV1, st.ISDSV2});
+  st.ISEED1 = st.ISDSV1 = saved.first;
+  st.ISEED2 = st.ISDSV2 = saved.second;
+}
+
+void replaySavedSeeds(EngineState &st) {
+  SeedPair saved{0, 0}; // as at program start
+  for (int run = 1; run < st.ICASE; ++run)
+    saved = seedsSavedBy(st, run, saved);
+  st.ISDSV1 = saved.first;
+  st.ISDSV2 = saved.second;
 }
 
 void checkPeriodsRead(EngineState &st) {

@@ -1,6 +1,7 @@
 #include "control/clock.h"
 
 #include "control/card_reader.h"
+#include "control/cards.h"
 #include "control/engine_state.h"
 #include "control/lane_geometry.h"
 #include "control/line_writer.h"
@@ -111,6 +112,15 @@ void writeProgress(EngineState &st) {
   st.console.write(line, n);
 }
 
+// The seeds of a run follow from those the run before saved. A run in a state of its own works
+// those out from its cards, so that the runs at once wait for none before them.
+void startRandomStreams(EngineState &st) {
+  if (st.exchange)
+    replaySavedSeeds(st);
+  deriveRunSeeds(st);
+  SEEDST(st);
+}
+
 void step(EngineState &st, int jt) {
   ++st.ISIM;
   if (jt == 1) {
@@ -140,13 +150,9 @@ void runCase(EngineState &st) {
   writeLine(st, To::report, FreeLine().str());
   writeLine(st, To::console, FreeLine("****CASE=").integer(st.ICASE).str());
   INITRN(st);
-  if (st.exchange)
-    st.exchange->takeSavedSeeds(st);
   READIN(st);
-  if (st.exchange) {
-    st.exchange->passSavedSeeds(st);
+  if (st.exchange)
     st.exchange->networkRead(st);
-  }
   LNKORD(st);
   MOVTAB(st);
   FREEV(st);
@@ -158,7 +164,7 @@ void runCase(EngineState &st) {
   st.IRPT = st.ITEND + kReportDelay;
   for (st.IPER = 1; st.IPER <= st.NPER + 1; ++st.IPER) {
     if (st.IPER == 1)
-      SEEDST(st);
+      startRandomStreams(st);
     if (st.IPER == st.NPER + 1)
       st.IDUR(st.IPER) = kSettlingDuration;
     startPeriod(st);

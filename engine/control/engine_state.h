@@ -75,6 +75,9 @@ struct RunScalars {
   int type15Count = 0; // type-15 cards read (the first builds the network)
   int periodCount = 0; // periods found on the type-2 cards
   int cardLine = 0;    // line of komb.txt holding the card in IDATA
+  int seedCards = 0;   // type-3 cards read
+  int seedCard1 = 0;   // the seeds on the last of them
+  int seedCard2 = 0;
 
   int vehiclesLeft = 0; // vehicles that left the network in the run
 

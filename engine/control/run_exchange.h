@@ -1,8 +1,8 @@
 #pragma once
 // What the runs of one execution pass to each other when each run has a state of its own. The
-// runs are independent replications: only the saved seeds, which the card reader of each run
-// derives from those of the run before, and the report tables of every run, which the summary
-// after the last run reads, go from one run to another.
+// runs are independent replications: the seeds a run saves for the next follow from the deck
+// alone (a run in a state of its own works out those of the runs before it), so only the report
+// tables of every run, which the summary after the last run reads, go from one run to another.
 
 namespace drovik {
 
@@ -11,11 +11,7 @@ struct EngineState;
 class RunExchange {
 public:
   virtual ~RunExchange() = default;
-  // Before the cards of run st.ICASE are read: the seeds the runs before it saved.
-  virtual void takeSavedSeeds(EngineState &st) = 0;
-  // After they are read: the seeds this run saved, for the run after it.
-  virtual void passSavedSeeds(const EngineState &st) = 0;
-  // After they are read too, before the first step: the run's network is known.
+  // After the cards of run st.ICASE are read: the run's network is known.
   virtual void networkRead(EngineState &st) = 0;
   // Before the summary of the last run: the report tables of the runs before it.
   virtual void gatherReports(EngineState &st) = 0;

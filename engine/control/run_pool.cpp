@@ -55,10 +55,8 @@ void putRunSlice(EngineState &st, int run, int links, const std::vector<float> &
         (st.*table)(link, lane, run) = *next++;
 }
 
-// What a run leaves: its seeds once its cards are read, then its output and report tables.
+// What a run leaves: its output and report tables.
 struct RunRecord {
-  bool seedsPassed = false;
-  int savedSeed1 = 0, savedSeed2 = 0;
   bool finished = false;
   bool stopped = false; // ended by an input error (status) or a fault
   int status = 0;
@@ -97,27 +95,6 @@ public:
     if (fault)
       std::rethrow_exception(fault);
     return status;
-  }
-
-  void takeSavedSeeds(EngineState &st) override {
-    if (st.ICASE == 1)
-      return;
-    std::unique_lock lock(mutex_);
-    const RunRecord &before = record(st.ICASE - 1);
-    changed_.wait(lock, [&] { return before.seedsPassed || before.finished; });
-    if (!before.seedsPassed)
-      throw RunDropped{};
-    st.ISDSV1 = before.savedSeed1;
-    st.ISDSV2 = before.savedSeed2;
-  }
-
-  void passSavedSeeds(const EngineState &st) override {
-    std::lock_guard lock(mutex_);
-    RunRecord &r = record(st.ICASE);
-    r.savedSeed1 = st.ISDSV1;
-    r.savedSeed2 = st.ISDSV2;
-    r.seedsPassed = true;
-    changed_.notify_all();
   }
 
   // A new state would fault in, page by page, the table storage its first run touches: on a
@@ -198,9 +175,6 @@ private:
   void finish(int k, RunRecord outcome) {
     std::lock_guard lock(mutex_);
     RunRecord &r = record(k);
-    outcome.seedsPassed = r.seedsPassed;
-    outcome.savedSeed1 = r.savedSeed1;
-    outcome.savedSeed2 = r.savedSeed2;
     outcome.finished = true;
     if (outcome.stopped && k < lastNeeded_)
       lastNeeded_ = k;

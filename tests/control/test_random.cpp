@@ -114,7 +114,8 @@ TEST_F(Seedst, FillsTheStreamsInOrder) {
   EXPECT_EQ(s.SDENT(1, 1), 393225000);
 }
 
-// The type-3 card derives each run's seeds from the card and the seeds of the odd run before.
+// The type-3 card derives each run's seeds from the card and the seeds of the odd run before; a
+// run in a state of its own works out the same seeds from program start.
 struct SeedCase {
   int run;
   int d2;
@@ -129,17 +130,49 @@ TEST_P(RunSeeds, FollowTheRunNumber) {
   EngineState &s = st();
   s.periodCount = 1;
   for (s.ICASE = 1; s.ICASE <= c.run; ++s.ICASE) {
+    s.seedCards = 0; // the run's reset
     s.IDATA.fill(0);
     s.IDATA(1) = 3;
     s.IDATA(2) = c.d2;
     s.IDATA(3) = 1000;
     s.IDATA(4) = 12345;
     cardType3(s);
+    deriveRunSeeds(s);
   }
   EXPECT_EQ(s.ISEED1, c.seed1);
   EXPECT_EQ(s.ISEED2, c.seed2);
   EXPECT_EQ(s.IANTI, c.anti);
   EXPECT_EQ(s.NPER, 1);
+
+  s.ICASE = c.run;
+  s.ISDSV1 = s.ISDSV2 = s.ISEED1 = s.ISEED2 = -1;
+  replaySavedSeeds(s);
+  deriveRunSeeds(s);
+  EXPECT_EQ(s.ISEED1, c.seed1);
+  EXPECT_EQ(s.ISEED2, c.seed2);
+}
+
+// Two type-3 cards: run 1 keeps the later card's seeds, a later odd run draws once per card.
+TEST_F(StateTest, SeedsOfTwoTypeThreeCards) {
+  EngineState &s = st();
+  s.periodCount = 1;
+  for (s.ICASE = 1; s.ICASE <= 3; ++s.ICASE) {
+    s.seedCards = 0;
+    for (int seed : {1000, 2000}) {
+      s.IDATA.fill(0);
+      s.IDATA(1) = 3;
+      s.IDATA(3) = seed;
+      s.IDATA(4) = seed + 1;
+      cardType3(s);
+    }
+    deriveRunSeeds(s);
+  }
+  EXPECT_EQ(s.ISEED1, reference(reference(2000)));
+  EXPECT_EQ(s.ISEED2, reference(reference(2001)));
+  s.ICASE = 3;
+  replaySavedSeeds(s);
+  EXPECT_EQ(s.ISDSV1, 2000);
+  EXPECT_EQ(s.ISDSV2, 2001);
 }
 
 const std::int64_t a1 = reference(1000), b1 = reference(12345);
