@@ -206,7 +206,11 @@ std::string echoLine(const std::array<int, kCardFields> &d) {
   return line;
 }
 
-void readCard(EngineState &st, std::size_t index) {
+namespace {
+
+// The card on line index + 1 of the deck; the run stops at the end of the deck or at a field that
+// is not a number.
+Card cardAt(EngineState &st, std::size_t index) {
   if (index >= st.deck.size())
     refuse(st, {FreeLine("ERROR: END OF FILE komb.txt BEFORE TYPE 99 DATA").str(),
                 FreeLine("       LINES READ=").integer((long long)st.deck.size()).str()});
@@ -222,26 +226,33 @@ void readCard(EngineState &st, std::size_t index) {
     refuse(st, {FreeLine("ERROR: UNREADABLE FIELD IN komb.txt LINE=").integer(int(index) + 1).str(),
                 FreeLine(where).str()});
   }
+  st.cardLine = int(index) + 1;
+  return card;
+}
+
+} // namespace
+
+void readCard(EngineState &st, std::size_t index) {
+  const Card card = cardAt(st, index);
   for (int k = 1; k <= kCardFields; ++k)
     st.IDATA(k) = card.d[std::size_t(k - 1)];
-  st.cardLine = int(index) + 1;
 }
 
 // The first card, parsed once with the reader's fixed columns; the type-1 handler of every run
-// takes its values from here. Leading blank lines are passed over.
+// takes its values from here. Leading blank lines are passed over. It leaves the run tables
+// alone (IDATA too): until its first run, a state holds them at their initial values.
 void readFirstCard(EngineState &st) {
   std::size_t first = 0;
   while (first < st.deck.size() && st.deck[first].find_first_not_of(' ') == std::string::npos)
     ++first;
+  Card card; // all zeros for a deck of blank lines
   if (first < st.deck.size())
-    readCard(st, first);
-  else
-    st.IDATA.fill(0);
-  st.ITYPE1 = st.IDATA(1);
-  st.IUNIT1 = st.IDATA(2);
-  st.IECHO1 = st.IDATA(3);
-  st.NCASEX = st.IDATA(4);
-  st.MODEL1 = st.IDATA(5);
+    card = cardAt(st, first);
+  st.ITYPE1 = card.d[0];
+  st.IUNIT1 = card.d[1];
+  st.IECHO1 = card.d[2];
+  st.NCASEX = card.d[3];
+  st.MODEL1 = card.d[4];
 }
 
 void READIN(EngineState &st) {

@@ -97,6 +97,7 @@ public:
   void populatePrefix(std::size_t bytes) { block_.populate(bytes); }
   const char *name() const { return name_; }
   T *data() { return data_; }
+  const T *data() const { return data_; }
 
 private:
   template <class... Ix> std::size_t offset(Ix... ix) const {

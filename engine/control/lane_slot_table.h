@@ -59,6 +59,9 @@ public:
         clearAbove(link, lane, kNothingWritten);
   }
   void resetAll() override { resetRun(kLink.hi); }
+  bool holdsInitial(int) const override {
+    return std::all_of(reach_.begin(), reach_.end(), [](int r) { return r <= kNothingWritten; });
+  }
 
   // Bulk writes would bypass the reach: the table is written slot by slot only.
   void fill(T) = delete;

@@ -12,6 +12,8 @@
 #include "control/index_array.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace drovik {
@@ -66,6 +68,8 @@ public:
   // Puts the table back to its initial value; a link-indexed table only over links 1..linkMark.
   virtual void resetRun(int linkMark) = 0;
   virtual void resetAll() = 0;
+  // Whether the table holds its initial value (a link-indexed one over links 1..linkMark).
+  virtual bool holdsInitial(int linkMark) const = 0;
   // Maps the storage of links 1..linkMark (of all of a table not indexed by link) at once,
   // if it is at most `budget` bytes; returns the bytes mapped.
   virtual std::size_t populate(int linkMark, std::size_t budget) = 0;
@@ -92,9 +96,18 @@ public:
     if (link > linkMark_)
       linkMark_ = link < kMaxLinks ? link : kMaxLinks;
   }
+  // A new state holds every run table at its initial value until its first run starts: nothing
+  // writes one before (the first card is read without them). Its first reset then has nothing to
+  // sweep, and a new state touches only the storage its run uses: on a virtual machine the first
+  // touch of a page costs as much as sweeping a hundred.
   void resetRunTables() {
-    for (ResettableTable *t : runTables_)
-      t->resetRun(linkMark_);
+    if (runTablesWritten_) {
+      for (ResettableTable *t : runTables_)
+        t->resetRun(linkMark_);
+    } else {
+      checkRunTablesInitial();
+    }
+    runTablesWritten_ = true;
     linkMark_ = 0;
   }
   void resetExecTables() {
@@ -114,6 +127,16 @@ public:
   }
 
 private:
+  void checkRunTablesInitial() const {
+#ifdef DROVIK_INDEX_CHECKS
+    for (const ResettableTable *t : runTables_)
+      if (!t->holdsInitial(linkMark_)) {
+        std::fputs("drovik: a run table was written before the first run of its state\n", stderr);
+        std::abort();
+      }
+#endif
+  }
+
   // Room for every table of an engine state (about 110 MB, mostly the lane vehicle lists, and
   // reserved only: a page costs memory once written). A table that does not fit maps its own.
   static constexpr std::size_t kArenaBytes = std::size_t(160) << 20;
@@ -122,6 +145,7 @@ private:
   std::vector<ResettableTable *> runTables_;
   std::vector<ResettableTable *> execTables_;
   int linkMark_ = 0;
+  bool runTablesWritten_ = false; // since the state was made
   int populatedLinks_ = -1; // links mapped by populate, -1 before its first call
 };
 
@@ -139,11 +163,13 @@ public:
       this->fill(initial_);
   }
   void resetAll() override { this->fill(initial_); }
+  bool holdsInitial(int linkMark) const override {
+    const T *first = this->data();
+    return std::all_of(first, first + usedElements(linkMark),
+                       [this](T value) { return value == initial_; });
+  }
   std::size_t populate(int linkMark, std::size_t budget) override {
-    constexpr Dim first = IndexArray<T, D...>::kDims[0];
-    const std::size_t rows =
-        std::size_t(first.byLink ? std::clamp(linkMark, 0, first.extent()) : first.extent());
-    const std::size_t bytes = rows * IndexArray<T, D...>::kRowSize * sizeof(T);
+    const std::size_t bytes = usedElements(linkMark) * sizeof(T);
     if (bytes > budget)
       return 0;
     this->populatePrefix(bytes);
@@ -152,6 +178,14 @@ public:
   T initial() const { return initial_; }
 
 private:
+  // The elements a run can have used: links 1..linkMark of a link-indexed table, else all.
+  static std::size_t usedElements(int linkMark) {
+    constexpr Dim first = IndexArray<T, D...>::kDims[0];
+    const std::size_t rows =
+        std::size_t(first.byLink ? std::clamp(linkMark, 0, first.extent()) : first.extent());
+    return rows * IndexArray<T, D...>::kRowSize;
+  }
+
   T initial_;
 };
 

@@ -189,6 +189,23 @@ TEST(TableRegistry, PopulatesNothingBeyondItsBudget) {
   EXPECT_EQ(residentPages(&s->IVPOS(100, 1, 0), 4096), 0u);
 }
 
+// A new state's tables hold their initial values already, so its first run reset sweeps none;
+// checked builds make sure nothing wrote one before, and the resets after it sweep as before.
+TEST(TableRegistryDeathTest, OnlyTheFirstRunResetOfANewStateSweepsNothing) {
+  std::ostringstream console, report;
+  auto s = makeEngineState(console, report);
+  INITRN(*s);
+  s->PHMOV(4, 200, 9, 5, 2) = 5;
+  INITRN(*s);
+  EXPECT_EQ(s->PHMOV(4, 200, 9, 5, 2), 0);
+
+#ifdef DROVIK_INDEX_CHECKS
+  auto early = makeEngineState(console, report);
+  early->IDATA(3) = 7;
+  EXPECT_DEATH(INITRN(*early), "written before the first run");
+#endif
+}
+
 TEST(IndexArrayDeathTest, AnIndexOutsideItsBoundsStopsWithTheTableName) {
 #ifdef DROVIK_INDEX_CHECKS
   std::ostringstream console, report;

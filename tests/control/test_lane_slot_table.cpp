@@ -10,6 +10,8 @@ namespace drovik {
 namespace {
 
 struct LaneSlotTableTest : ::testing::Test {
+  LaneSlotTableTest() { registry.resetRunTables(); } // the first run starts
+
   TableRegistry registry;
   LaneSlotTable<int> table{&registry, "FLAGS"};
 
@@ -73,6 +75,7 @@ TEST_F(LaneSlotTableTest, RunResetStartsEveryLaneEmpty) {
 // Filled at once or lane by lane on first use, a table reads its initial value wherever nothing
 // was written, through either accessor, before and after clearing and the run reset.
 template <class Table> void expectNonZeroInitialValueKept(Table &sensitivity, TableRegistry &runs) {
+  runs.resetRunTables(); // a run starts
   const Table &read = sensitivity;
   EXPECT_EQ(read(3, 2, 5), 1.0f);
   EXPECT_EQ(sensitivity(4, 1, 0), 1.0f); // a read through the writable accessor fills too
