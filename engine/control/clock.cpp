@@ -151,8 +151,6 @@ void runCase(EngineState &st) {
   writeLine(st, To::console, FreeLine("****CASE=").integer(st.ICASE).str());
   INITRN(st);
   READIN(st);
-  if (st.exchange)
-    st.exchange->networkRead(st);
   LNKORD(st);
   MOVTAB(st);
   FREEV(st);

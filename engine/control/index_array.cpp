@@ -86,17 +86,4 @@ void ZeroedBlock::zeroPrefix(std::size_t bytes) {
   std::memset(data_, 0, std::min(bytes, bytes_));
 }
 
-void ZeroedBlock::populate(std::size_t bytes) {
-#ifdef MADV_POPULATE_WRITE
-  bytes = std::min(bytes, bytes_);
-  if (bytes == 0)
-    return;
-  const auto first = reinterpret_cast<std::uintptr_t>(data_) / kPageBytes * kPageBytes;
-  const auto end = roundUp(reinterpret_cast<std::uintptr_t>(data_) + bytes, kPageBytes);
-  madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
-#else
-  (void)bytes;
-#endif
-}
-
 } // namespace drovik

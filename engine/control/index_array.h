@@ -53,9 +53,6 @@ public:
   void *data() const { return data_; }
   // Sets the first `bytes` bytes to zero.
   void zeroPrefix(std::size_t bytes);
-  // Maps the pages of the first `bytes` bytes now, in one call, instead of one fault at a time
-  // as they are first used. Only a matter of speed: where the system cannot, nothing happens.
-  void populate(std::size_t bytes);
 
 private:
   enum class Source { arena, heap, mapped };
@@ -93,8 +90,6 @@ public:
   void fillRows(int rows, T value) {
     fillPrefix(std::min(std::size_t(rows < 0 ? 0 : rows) * kRowSize, kSize), value);
   }
-  // See ZeroedBlock::populate.
-  void populatePrefix(std::size_t bytes) { block_.populate(bytes); }
   const char *name() const { return name_; }
   T *data() { return data_; }
   const T *data() const { return data_; }

@@ -11,8 +11,6 @@ struct EngineState;
 class RunExchange {
 public:
   virtual ~RunExchange() = default;
-  // After the cards of run st.ICASE are read: the run's network is known.
-  virtual void networkRead(EngineState &st) = 0;
   // Before the summary of the last run: the report tables of the runs before it.
   virtual void gatherReports(EngineState &st) = 0;
   // Called at every step: ends the run when the execution has stopped at an earlier run.

@@ -21,11 +21,6 @@ namespace drovik {
 
 namespace {
 
-// The most table storage the states map ahead of their first run (see networkRead), in all and
-// for one state.
-constexpr std::size_t kPopulateBudget = std::size_t(96) << 20;
-constexpr std::size_t kStatePopulateBudget = std::size_t(16) << 20;
-
 // Thrown inside a run that an earlier run's stop has made needless.
 struct RunDropped {};
 
@@ -73,7 +68,6 @@ public:
         lastNeeded_(lead.NCASEX) {}
 
   int run(int threads) {
-    statePopulateBudget_ = std::min(kStatePopulateBudget, kPopulateBudget / std::size_t(threads));
     std::vector<std::jthread> workers;
     for (int t = 0; t < threads; ++t)
       workers.emplace_back([this] { work(); });
@@ -96,11 +90,6 @@ public:
       std::rethrow_exception(fault);
     return status;
   }
-
-  // A new state would fault in, page by page, the table storage its first run touches: on a
-  // virtual machine each fault costs several times what one call mapping the rows of the links
-  // the cards named costs for all of it, and the states of the runs at once are all new.
-  void networkRead(EngineState &st) override { st.populate(statePopulateBudget_); }
 
   void gatherReports(EngineState &st) override {
     std::unique_lock lock(mutex_);
@@ -137,7 +126,6 @@ private:
     std::ostringstream console, report;
     auto state = makeEngineState(console, report);
     EngineState &st = *state;
-    st.populate(statePopulateBudget_); // the tables not indexed by link, which every run resets
     st.deck = lead_.deck;
     st.exchange = this;
     if (prepare_)
@@ -189,7 +177,6 @@ private:
   std::vector<RunRecord> records_;
   std::atomic<int> nextRun_{1};
   std::atomic<int> lastNeeded_; // runs after it are dropped
-  std::size_t statePopulateBudget_ = 0;
 };
 
 } // namespace

@@ -70,9 +70,6 @@ public:
   virtual void resetAll() = 0;
   // Whether the table holds its initial value (a link-indexed one over links 1..linkMark).
   virtual bool holdsInitial(int linkMark) const = 0;
-  // Maps the storage of links 1..linkMark (of all of a table not indexed by link) at once,
-  // if it is at most `budget` bytes; returns the bytes mapped.
-  virtual std::size_t populate(int linkMark, std::size_t budget) = 0;
 };
 
 // Every table of an EngineState registers itself here when the state is built.
@@ -114,17 +111,6 @@ public:
     for (ResettableTable *t : execTables_)
       t->resetAll();
   }
-  // Maps the storage of every table as far as the links noted so far reach, up to `budget`
-  // bytes in all: the tables made first (the small ones) come first. Nothing is asked for again
-  // unless more links have been noted since the last call.
-  void populate(std::size_t budget) {
-    if (populatedLinks_ >= linkMark_)
-      return;
-    populatedLinks_ = linkMark_;
-    for (auto *tables : {&execTables_, &runTables_})
-      for (ResettableTable *t : *tables)
-        budget -= t->populate(linkMark_, budget);
-  }
 
 private:
   void checkRunTablesInitial() const {
@@ -146,7 +132,6 @@ private:
   std::vector<ResettableTable *> execTables_;
   int linkMark_ = 0;
   bool runTablesWritten_ = false; // since the state was made
-  int populatedLinks_ = -1; // links mapped by populate, -1 before its first call
 };
 
 template <class T, Dim... D> class Table : public IndexArray<T, D...>, public ResettableTable {
@@ -167,13 +152,6 @@ public:
     const T *first = this->data();
     return std::all_of(first, first + usedElements(linkMark),
                        [this](T value) { return value == initial_; });
-  }
-  std::size_t populate(int linkMark, std::size_t budget) override {
-    const std::size_t bytes = usedElements(linkMark) * sizeof(T);
-    if (bytes > budget)
-      return 0;
-    this->populatePrefix(bytes);
-    return bytes;
   }
   T initial() const { return initial_; }
 

@@ -5,9 +5,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <sys/mman.h>
-#include <unistd.h>
-#include <vector>
 #include <memory>
 #include <sstream>
 
@@ -146,47 +143,6 @@ TEST(TableArena, HandsOutAlignedZeroedBlocksAndFallsBackWhenFull) {
   EXPECT_EQ((*own)(10, 9, 699), 5);
   (*own)(1, 1, 0) = 9;
   EXPECT_EQ(*page, 0); // not written through the full arena
-}
-
-// Pages of `bytes` bytes from `p` that are mapped now.
-std::size_t residentPages(const void *p, std::size_t bytes) {
-  const auto page = std::uintptr_t(sysconf(_SC_PAGESIZE));
-  const auto first = reinterpret_cast<std::uintptr_t>(p) / page * page;
-  const auto end = reinterpret_cast<std::uintptr_t>(p) + bytes;
-  std::vector<unsigned char> in((end - first + page - 1) / page);
-  if (mincore(reinterpret_cast<void *>(first), end - first, in.data()) != 0)
-    return 0;
-  return std::size_t(std::count_if(in.begin(), in.end(), [](unsigned char c) { return c & 1; }));
-}
-
-// A state maps the rows of the links its cards named in one go, within the budget, and keeps
-// what its tables hold.
-TEST(TableRegistry, PopulatesTheRowsOfTheLinksNamed) {
-  std::ostringstream console, report;
-  auto s = makeEngineState(console, report);
-  s->noteLink(3);
-  s->IVPOS(2, 9, 699) = 1200;
-  const std::size_t linkRow = std::size_t(kLane.extent() * kVehSlot.extent()) * sizeof(int);
-  const std::size_t pagesOfThreeLinks = (3 * linkRow + 4095) / 4096;
-  EXPECT_LT(residentPages(&s->IVPOS(1, 1, 0), 3 * linkRow), pagesOfThreeLinks / 2);
-
-  s->populate(std::size_t(64) << 20);
-  EXPECT_GE(residentPages(&s->IVPOS(1, 1, 0), 3 * linkRow), pagesOfThreeLinks);
-  EXPECT_EQ(residentPages(&s->IVPOS(10, 1, 0), linkRow), 0u); // past the links named
-  EXPECT_EQ(s->IVPOS(2, 9, 699), 1200);
-  EXPECT_EQ(s->IVPOS(3, 9, 699), 0);
-
-  s->noteLink(10);
-  s->populate(std::size_t(64) << 20);
-  EXPECT_GE(residentPages(&s->IVPOS(10, 1, 0), linkRow), linkRow / 4096);
-}
-
-TEST(TableRegistry, PopulatesNothingBeyondItsBudget) {
-  std::ostringstream console, report;
-  auto s = makeEngineState(console, report);
-  s->noteLink(kMaxLinks);
-  s->populate(0);
-  EXPECT_EQ(residentPages(&s->IVPOS(100, 1, 0), 4096), 0u);
 }
 
 // A new state's tables hold their initial values already, so its first run reset sweeps none;
