@@ -119,7 +119,6 @@ namespace {
 // to their initial values by INITRN).
 void startReading(EngineState &st) {
   st.MAXLNK = 200;
-  st.IPLAN.fill(1);
   st.MRPT = 1;
   st.NLINK = 0;
   st.NBUSL = 0;
@@ -129,8 +128,6 @@ void startReading(EngineState &st) {
   st.IPRINT = 0;
   st.type2Count = 0;
   st.type15Count = 0;
-  st.cardSeen.fill(0);
-  st.HAS60.fill(0);
   storeCardDefaults(st);
   st.cardBudget = kCardBudget;
 }

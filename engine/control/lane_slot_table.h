@@ -13,7 +13,6 @@
 #include "control/tables.h"
 
 #include <algorithm>
-#include <array>
 
 namespace drovik {
 
@@ -23,33 +22,33 @@ class LaneSlotTable : public Table<T, kLink, kLane, kVehSlot> {
 
 public:
   LaneSlotTable(TableRegistry *registry, const char *name, T initial = T{})
-      : Base(registry, name, initial, Lifetime::run, !kFilledOnUse), initial_(initial) {
-    reach_.fill(kFilledOnUse && initial != T{} ? kNeverFilled : kNothingWritten);
-  }
+      : Base(registry, name, initial, Lifetime::run, !kFilledOnUse), initial_(initial),
+        unwritten_(kFilledOnUse && initial != T{} ? kNeverFilled : kNothingWritten),
+        reach_(name, 0, true, registry->arena()) {}
 
   // Every writable access counts as a write: reads through it only widen the next clearing.
   T &operator()(int link, int lane, int slot) {
     T &cell = Base::operator()(link, lane, slot);
-    int &reach = reach_[reachIndex(link, lane)];
-    if (slot > reach)
+    int &reach = reach_(link, lane);
+    if (slot > reach + unwritten_)
       widen(link, lane, slot, reach);
     return cell;
   }
   const T &operator()(int link, int lane, int slot) const {
     const T &cell = Base::operator()(link, lane, slot);
     if constexpr (kFilledOnUse)
-      return reach_[reachIndex(link, lane)] == kNeverFilled ? initial_ : cell;
+      return reachOf(link, lane) == kNeverFilled ? initial_ : cell;
     return cell;
   }
 
   // Puts slots used + 1 .. 699 of (link, lane) back to the initial value.
   void clearAbove(int link, int lane, int used) {
-    int &reach = reach_[reachIndex(link, lane)];
+    const int reach = reachOf(link, lane);
     if (reach <= used)
       return;
     T *first = &Base::operator()(link, lane, used + 1);
     std::fill(first, first + (reach - used), initial_);
-    reach = used;
+    reach_(link, lane) = used - unwritten_;
   }
 
   // Every lane of every link: lanes never written cost nothing.
@@ -60,7 +59,9 @@ public:
   }
   void resetAll() override { resetRun(kLink.hi); }
   bool holdsInitial(int) const override {
-    return std::all_of(reach_.begin(), reach_.end(), [](int r) { return r <= kNothingWritten; });
+    const int *first = reach_.data();
+    return std::all_of(first, first + Reach::kSize,
+                       [this](int reach) { return reach + unwritten_ <= kNothingWritten; });
   }
 
   // Bulk writes would bypass the reach: the table is written slot by slot only.
@@ -72,20 +73,23 @@ private:
   // A lane whose storage does not hold the initial value yet (below every reach).
   static constexpr int kNeverFilled = kNothingWritten - 1;
 
-  static int reachIndex(int link, int lane) {
-    return (link - kLink.lo) * kLane.extent() + (lane - kLane.lo);
-  }
+  int reachOf(int link, int lane) const { return reach_(link, lane) + unwritten_; }
 
   void widen(int link, int lane, int slot, int &reach) {
-    if (reach == kNeverFilled) {
+    if (reach + unwritten_ == kNeverFilled) {
       T *first = &Base::operator()(link, lane, kVehSlot.lo);
       std::fill(first, first + kVehSlot.extent(), initial_);
     }
-    reach = slot;
+    reach = slot - unwritten_;
   }
 
   T initial_;
-  std::array<int, std::size_t(kLink.extent() * kLane.extent())> reach_;
+  // The reach of a lane no run has written (kNothingWritten, or kNeverFilled when its storage
+  // is filled on first use); reach_ keeps each lane's reach above it, so that new storage,
+  // all zeros, says "never written" and costs nothing until a lane is used.
+  int unwritten_;
+  using Reach = IndexArray<int, kLink, kLane>;
+  Reach reach_;
 };
 
 } // namespace drovik
