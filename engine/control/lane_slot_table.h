@@ -1,5 +1,6 @@
 #pragma once
-// A per-vehicle lane table (link, lane, slot 0..699) that knows, for each link and lane, the
+// A per-vehicle lane table (link, lane, slot 0..699), its cells interleaved with those of the
+// other such tables in the registry's LaneSlotStore, that knows, for each link and lane, the
 // highest slot written since that lane last held only the initial value. The run reset and the
 // per-step clearing of the slots beyond a lane's vehicles then write only those slots: sweeping
 // all 700 slots of every lane would cost most of a step, and handing the pages back to the
@@ -13,32 +14,42 @@
 #include "control/tables.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace drovik {
 
-template <class T, bool kFilledOnUse = false>
-class LaneSlotTable : public Table<T, kLink, kLane, kVehSlot> {
-  using Base = Table<T, kLink, kLane, kVehSlot>;
+template <class T, bool kFilledOnUse = false> class LaneSlotTable final : public ResettableTable {
+  static_assert(std::is_arithmetic_v<T> && sizeof(T) == LaneSlotStore::kCellBytes,
+                "a lane table holds 4-byte numbers");
 
 public:
   LaneSlotTable(TableRegistry *registry, const char *name, T initial = T{})
-      : Base(registry, name, initial, Lifetime::run, !kFilledOnUse), initial_(initial),
+      : name_(name), cells_(static_cast<T *>(registry->laneSlots().addTable(name))),
+        initial_(initial),
         unwritten_(kFilledOnUse && initial != T{} ? kNeverFilled : kNothingWritten),
-        reach_(name, 0, true, registry->arena()) {}
+        reach_(name, 0, true, registry->arena()) {
+    registry->add(this, Lifetime::run);
+    if (!kFilledOnUse && initial != T{})
+      for (int link = kLink.lo; link <= kLink.hi; ++link)
+        for (int lane = kLane.lo; lane <= kLane.hi; ++lane)
+          fillSlots(link, lane, kVehSlot.lo, kVehSlot.hi, initial);
+  }
+  LaneSlotTable(const LaneSlotTable &) = delete;
+  LaneSlotTable &operator=(const LaneSlotTable &) = delete;
 
   // Every writable access counts as a write: reads through it only widen the next clearing.
   T &operator()(int link, int lane, int slot) {
-    T &cell = Base::operator()(link, lane, slot);
+    T &value = cell(link, lane, slot);
     int &reach = reach_(link, lane);
     if (slot > reach + unwritten_)
       widen(link, lane, slot, reach);
-    return cell;
+    return value;
   }
   const T &operator()(int link, int lane, int slot) const {
-    const T &cell = Base::operator()(link, lane, slot);
+    const T &value = cell(link, lane, slot);
     if constexpr (kFilledOnUse)
-      return reachOf(link, lane) == kNeverFilled ? initial_ : cell;
-    return cell;
+      return reachOf(link, lane) == kNeverFilled ? initial_ : value;
+    return value;
   }
 
   // Puts slots used + 1 .. 699 of (link, lane) back to the initial value.
@@ -46,8 +57,7 @@ public:
     const int reach = reachOf(link, lane);
     if (reach <= used)
       return;
-    T *first = &Base::operator()(link, lane, used + 1);
-    std::fill(first, first + (reach - used), initial_);
+    fillSlots(link, lane, used + 1, reach, initial_);
     reach_(link, lane) = used - unwritten_;
   }
 
@@ -64,25 +74,37 @@ public:
                        [this](int reach) { return reach + unwritten_ <= kNothingWritten; });
   }
 
-  // Bulk writes would bypass the reach: the table is written slot by slot only.
-  void fill(T) = delete;
-  void fillRows(int, T) = delete;
-
 private:
   static constexpr int kNothingWritten = kVehSlot.lo - 1;
   // A lane whose storage does not hold the initial value yet (below every reach).
   static constexpr int kNeverFilled = kNothingWritten - 1;
 
+  T &cell(int link, int lane, int slot) const {
+#ifdef DROVIK_INDEX_CHECKS
+    const int index[] = {link, lane, slot};
+    const Dim dims[] = {kLink, kLane, kVehSlot};
+    for (int d = 0; d < 3; ++d)
+      if (index[d] < dims[d].lo || index[d] > dims[d].hi)
+        indexFault(name_, d + 1, index[d], dims[d].lo, dims[d].hi);
+#endif
+    return cells_[LaneSlotStore::offset(link, lane, slot)];
+  }
+
+  void fillSlots(int link, int lane, int first, int last, T value) {
+    for (int slot = first; slot <= last; ++slot)
+      cell(link, lane, slot) = value;
+  }
+
   int reachOf(int link, int lane) const { return reach_(link, lane) + unwritten_; }
 
   void widen(int link, int lane, int slot, int &reach) {
-    if (reach + unwritten_ == kNeverFilled) {
-      T *first = &Base::operator()(link, lane, kVehSlot.lo);
-      std::fill(first, first + kVehSlot.extent(), initial_);
-    }
+    if (reach + unwritten_ == kNeverFilled)
+      fillSlots(link, lane, kVehSlot.lo, kVehSlot.hi, initial_);
     reach = slot - unwritten_;
   }
 
+  const char *name_;
+  T *cells_; // its first cell in the registry's lane slot store
   T initial_;
   // The reach of a lane no run has written (kNothingWritten, or kNeverFilled when its storage
   // is filled on first use); reach_ keeps each lane's reach above it, so that new storage,

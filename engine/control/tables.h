@@ -62,6 +62,43 @@ inline constexpr Dim kCardId{1, 200}; // the ID a once-only card names (link or 
 
 class TableRegistry;
 
+// Storage that the per-vehicle lane tables (lane_slot_table.h) share, interleaved so that each
+// vehicle record lies together: for each lane and slot, one cell of every such table in turn. A
+// new state then touches about a page per lane in use instead of one per table and lane, and the
+// fields of a vehicle, read and copied together, share a cache line or two.
+class LaneSlotStore {
+public:
+  static constexpr int kTables = 19;
+  static constexpr std::size_t kCellBytes = 4;
+
+  explicit LaneSlotStore(TableArena *arena)
+      : block_(std::size_t(kLink.extent()) * kLane.extent() * kVehSlot.extent() * kTables *
+                   kCellBytes,
+               arena),
+        cells_(static_cast<char *>(block_.data())) {}
+
+  // The first cell of one more table; the store has room for kTables.
+  void *addTable(const char *name) {
+    if (tables_ == kTables) {
+      std::fprintf(stderr, "drovik: no room for the lane table %s (%d at most)\n", name, kTables);
+      std::abort();
+    }
+    return cells_ + std::size_t(tables_++) * kCellBytes;
+  }
+  // Where slot `slot` of lane `lane` of link `link` lies, in cells from a table's first
+  // (indexes already checked).
+  static std::size_t offset(int link, int lane, int slot) {
+    const std::size_t lanes = std::size_t(link - kLink.lo) * std::size_t(kLane.extent()) +
+                              std::size_t(lane - kLane.lo);
+    return (lanes * std::size_t(kVehSlot.extent()) + std::size_t(slot - kVehSlot.lo)) * kTables;
+  }
+
+private:
+  ZeroedBlock block_;
+  char *cells_;
+  int tables_ = 0;
+};
+
 class ResettableTable {
 public:
   virtual ~ResettableTable() = default;
@@ -81,6 +118,7 @@ public:
 
   // Where the tables of this registry take their storage.
   TableArena *arena() { return &arena_; }
+  LaneSlotStore &laneSlots() { return laneSlots_; }
 
   void add(ResettableTable *t, Lifetime life) {
     (life == Lifetime::run ? runTables_ : execTables_).push_back(t);
@@ -128,6 +166,7 @@ private:
   static constexpr std::size_t kArenaBytes = std::size_t(160) << 20;
 
   TableArena arena_{kArenaBytes};
+  LaneSlotStore laneSlots_{&arena_};
   std::vector<ResettableTable *> runTables_;
   std::vector<ResettableTable *> execTables_;
   int linkMark_ = 0;

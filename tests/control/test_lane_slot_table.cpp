@@ -58,6 +58,23 @@ TEST_F(LaneSlotTableTest, ClearingLeavesOtherLanesAndLinksAlone) {
   EXPECT_EQ(table(3, 3, 9), 5);
 }
 
+// The lane tables of a registry share their storage, cell by cell: each keeps its own values.
+TEST_F(LaneSlotTableTest, TablesSharingTheStorageKeepTheirOwnCells) {
+  LaneSlotTable<float> speeds{&registry, "SPEEDS"};
+  for (int slot = 0; slot <= kVehSlot.hi; ++slot) {
+    table(200, 9, slot) = slot + 1;
+    speeds(200, 9, slot) = -0.5f * float(slot);
+  }
+  for (int slot = 0; slot <= kVehSlot.hi; ++slot) {
+    ASSERT_EQ(table(200, 9, slot), slot + 1) << "slot " << slot;
+    ASSERT_EQ(speeds(200, 9, slot), -0.5f * float(slot)) << "slot " << slot;
+  }
+  speeds.clearAbove(200, 9, 0);
+  expectCleared(200, 8, 0, 0);
+  for (int slot = 1; slot <= kVehSlot.hi; ++slot)
+    ASSERT_EQ(table(200, 9, slot), slot + 1) << "slot " << slot;
+}
+
 TEST_F(LaneSlotTableTest, RunResetStartsEveryLaneEmpty) {
   registry.noteLink(6);
   table(6, 9, 600) = 1;
