@@ -6,10 +6,10 @@
 // all 700 slots of every lane would cost most of a step, and handing the pages back to the
 // system at every run would make each run fault them in again.
 //
-// With `kFilledOnUse`, a table whose initial value is not 0 fills a lane with it when the lane is
-// first written, and reads of a lane never written give the initial value: a new state then
-// costs no sweep of the whole table, nor memory for the lanes no run uses. (Its reads check the
-// lane, so it suits a table read seldom.)
+// With `kFilledOnUse`, a table whose initial value is not 0 keeps it only in the slots up to a
+// lane's reach, and reads above the reach give the initial value: a new state then costs no
+// sweep of the whole table, nor memory for the slots and lanes no run uses. (Its reads check the
+// reach, so it suits a table read seldom.)
 
 #include "control/tables.h"
 
@@ -25,9 +25,7 @@ template <class T, bool kFilledOnUse = false> class LaneSlotTable final : public
 public:
   LaneSlotTable(TableRegistry *registry, const char *name, T initial = T{})
       : name_(name), cells_(static_cast<T *>(registry->laneSlots().addTable(name))),
-        initial_(initial),
-        unwritten_(kFilledOnUse && initial != T{} ? kNeverFilled : kNothingWritten),
-        reach_(name, 0, true, registry->arena()) {
+        initial_(initial), reach_(name, 0, true, registry->arena()) {
     registry->add(this, Lifetime::run);
     if (!kFilledOnUse && initial != T{})
       for (int link = kLink.lo; link <= kLink.hi; ++link)
@@ -41,14 +39,14 @@ public:
   T &operator()(int link, int lane, int slot) {
     T &value = cell(link, lane, slot);
     int &reach = reach_(link, lane);
-    if (slot > reach + unwritten_)
+    if (slot > reach + kNothingWritten)
       widen(link, lane, slot, reach);
     return value;
   }
   const T &operator()(int link, int lane, int slot) const {
     const T &value = cell(link, lane, slot);
     if constexpr (kFilledOnUse)
-      return reachOf(link, lane) == kNeverFilled ? initial_ : value;
+      return slot > reachOf(link, lane) ? initial_ : value;
     return value;
   }
 
@@ -57,8 +55,9 @@ public:
     const int reach = reachOf(link, lane);
     if (reach <= used)
       return;
-    fillSlots(link, lane, used + 1, reach, initial_);
-    reach_(link, lane) = used - unwritten_;
+    if constexpr (!kFilledOnUse)
+      fillSlots(link, lane, used + 1, reach, initial_);
+    reach_(link, lane) = used - kNothingWritten;
   }
 
   // Every lane of every link: lanes never written cost nothing.
@@ -70,14 +69,11 @@ public:
   void resetAll() override { resetRun(kLink.hi); }
   bool holdsInitial(int) const override {
     const int *first = reach_.data();
-    return std::all_of(first, first + Reach::kSize,
-                       [this](int reach) { return reach + unwritten_ <= kNothingWritten; });
+    return std::all_of(first, first + Reach::kSize, [](int reach) { return reach == 0; });
   }
 
 private:
   static constexpr int kNothingWritten = kVehSlot.lo - 1;
-  // A lane whose storage does not hold the initial value yet (below every reach).
-  static constexpr int kNeverFilled = kNothingWritten - 1;
 
   T &cell(int link, int lane, int slot) const {
 #ifdef DROVIK_INDEX_CHECKS
@@ -95,21 +91,21 @@ private:
       cell(link, lane, slot) = value;
   }
 
-  int reachOf(int link, int lane) const { return reach_(link, lane) + unwritten_; }
+  int reachOf(int link, int lane) const { return reach_(link, lane) + kNothingWritten; }
 
+  // Slots above the reach of a table filled on use hold whatever they held: they are filled as
+  // the reach passes them.
   void widen(int link, int lane, int slot, int &reach) {
-    if (reach + unwritten_ == kNeverFilled)
-      fillSlots(link, lane, kVehSlot.lo, kVehSlot.hi, initial_);
-    reach = slot - unwritten_;
+    if constexpr (kFilledOnUse)
+      fillSlots(link, lane, reach + kNothingWritten + 1, slot, initial_);
+    reach = slot - kNothingWritten;
   }
 
   const char *name_;
   T *cells_; // its first cell in the registry's lane slot store
   T initial_;
-  // The reach of a lane no run has written (kNothingWritten, or kNeverFilled when its storage
-  // is filled on first use); reach_ keeps each lane's reach above it, so that new storage,
-  // all zeros, says "never written" and costs nothing until a lane is used.
-  int unwritten_;
+  // Each lane's reach, kept above kNothingWritten so that new storage, all zeros, says "nothing
+  // written" and costs nothing until a lane is used.
   using Reach = IndexArray<int, kLink, kLane>;
   Reach reach_;
 };

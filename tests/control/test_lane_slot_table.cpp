@@ -103,6 +103,9 @@ template <class Table> void expectNonZeroInitialValueKept(Table &sensitivity, Ta
   sensitivity.clearAbove(3, 2, 1);
   EXPECT_EQ(read(3, 2, 1), 0.5f);
   EXPECT_EQ(read(3, 2, 8), 1.0f);
+  sensitivity(3, 2, 9) = 0.25f; // written past what was cleared: no old value shows through
+  EXPECT_EQ(read(3, 2, 8), 1.0f);
+  EXPECT_EQ(read(3, 2, 9), 0.25f);
   runs.resetRunTables();
   for (const auto &[link, lane] : {std::pair{3, 2}, std::pair{4, 1}})
     for (int slot = 0; slot <= kVehSlot.hi; ++slot)
