@@ -107,6 +107,8 @@ public:
   virtual void resetAll() = 0;
   // Whether the table holds its initial value (a link-indexed one over links 1..linkMark).
   virtual bool holdsInitial(int linkMark) const = 0;
+  // Sets links from..to to the initial value (a table given to addFilledByLink).
+  virtual void fillLinks(int /*from*/, int /*to*/) {}
 };
 
 // Every table of an EngineState registers itself here when the state is built.
@@ -123,13 +125,24 @@ public:
   void add(ResettableTable *t, Lifetime life) {
     (life == Lifetime::run ? runTables_ : execTables_).push_back(t);
   }
+  // A link-indexed table whose initial value is not 0 gets it link by link, as noteLink meets
+  // higher links: a new state fills none of its rows, and no run reads a link not noted.
+  void addFilledByLink(ResettableTable *t) { filledByLink_.push_back(t); }
+  // Links 1..filledLinks() of those tables hold their initial value or what a run wrote.
+  int filledLinks() const { return filledLinks_; }
   // The highest link ID that may have been written since the last reset (see noteLink).
   int linkMark() const { return linkMark_; }
   // Every link ID that may reach a table index passes here first (the card reader calls it for
   // each link ID it accepts), so the run reset knows how far the link tables were used.
   void noteLink(int link) {
-    if (link > linkMark_)
-      linkMark_ = link < kMaxLinks ? link : kMaxLinks;
+    if (link <= linkMark_)
+      return;
+    linkMark_ = link < kMaxLinks ? link : kMaxLinks;
+    if (linkMark_ > filledLinks_) {
+      for (ResettableTable *t : filledByLink_)
+        t->fillLinks(filledLinks_ + 1, linkMark_);
+      filledLinks_ = linkMark_;
+    }
   }
   // A new state holds every run table at its initial value until its first run starts: nothing
   // writes one before (the first card is read without them). Its first reset then has nothing to
@@ -169,17 +182,38 @@ private:
   LaneSlotStore laneSlots_{&arena_};
   std::vector<ResettableTable *> runTables_;
   std::vector<ResettableTable *> execTables_;
+  std::vector<ResettableTable *> filledByLink_;
   int linkMark_ = 0;
+  int filledLinks_ = 0;
   bool runTablesWritten_ = false; // since the state was made
 };
 
 template <class T, Dim... D> class Table : public IndexArray<T, D...>, public ResettableTable {
+  using Array = IndexArray<T, D...>;
+  static constexpr bool kByLink = Array::kDims[0].byLink;
+
 public:
-  Table(TableRegistry *registry, const char *name, T initial = T{}, Lifetime life = Lifetime::run,
-        bool filled = true)
-      : IndexArray<T, D...>(name, initial, filled, registry->arena()), initial_(initial) {
+  Table(TableRegistry *registry, const char *name, T initial = T{}, Lifetime life = Lifetime::run)
+      : Array(name, initial, !(kByLink && initial != T{}), registry->arena()), initial_(initial) {
+#ifdef DROVIK_INDEX_CHECKS
+    registry_ = registry;
+#endif
     registry->add(this, life);
+    if (kByLink && initial != T{})
+      registry->addFilledByLink(this);
   }
+
+#ifdef DROVIK_INDEX_CHECKS
+  // A link whose rows were never filled reads 0, not the initial value.
+  template <class... Ix> T &operator()(int link, Ix... ix) {
+    checkFilled(link);
+    return Array::operator()(link, ix...);
+  }
+  template <class... Ix> const T &operator()(int link, Ix... ix) const {
+    checkFilled(link);
+    return Array::operator()(link, ix...);
+  }
+#endif
   void resetRun(int linkMark) override {
     if (IndexArray<T, D...>::kDims[0].byLink)
       this->fillRows(linkMark, initial_);
@@ -187,6 +221,10 @@ public:
       this->fill(initial_);
   }
   void resetAll() override { this->fill(initial_); }
+  void fillLinks(int from, int to) override {
+    T *rows = this->data() + std::size_t(from - Array::kDims[0].lo) * Array::kRowSize;
+    std::fill(rows, rows + std::size_t(to - from + 1) * Array::kRowSize, initial_);
+  }
   bool holdsInitial(int linkMark) const override {
     const T *first = this->data();
     return std::all_of(first, first + usedElements(linkMark),
@@ -203,7 +241,19 @@ private:
     return rows * IndexArray<T, D...>::kRowSize;
   }
 
+#ifdef DROVIK_INDEX_CHECKS
+  void checkFilled(int link) const {
+    if (kByLink && initial_ != T{} && link > registry_->filledLinks() && link <= kMaxLinks) {
+      std::fprintf(stderr, "drovik: link %d of %s was not noted before use\n", link, this->name());
+      std::abort();
+    }
+  }
+#endif
+
   T initial_;
+#ifdef DROVIK_INDEX_CHECKS
+  const TableRegistry *registry_;
+#endif
 };
 
 } // namespace drovik

@@ -162,6 +162,26 @@ TEST(TableRegistryDeathTest, OnlyTheFirstRunResetOfANewStateSweepsNothing) {
 #endif
 }
 
+// A link table whose initial value is not 0 gets it for the links noted, as they are noted;
+// checked builds stop at a link not noted.
+TEST(TableRegistryDeathTest, LinkTablesAreFilledAsTheirLinksAreNoted) {
+  std::ostringstream console, report;
+  auto s = makeEngineState(console, report);
+  INITRN(*s);
+  s->noteLink(3);
+  EXPECT_EQ(s->LUSTRT(3, 9), -999999);
+  EXPECT_EQ(s->DEPTIM(1, 1, 5), -999.0f);
+  s->LUSTRT(3, 9) = 7;
+  s->noteLink(5);
+  EXPECT_EQ(s->LUSTRT(3, 9), 7); // rows filled before keep what the run wrote
+  EXPECT_EQ(s->LUSTRT(5, 1), -999999);
+  INITRN(*s);
+  EXPECT_EQ(s->LUSTRT(3, 9), -999999);
+#ifdef DROVIK_INDEX_CHECKS
+  EXPECT_DEATH(s->LUSTRT(6, 1) = 0, "link 6 of LUSTRT was not noted");
+#endif
+}
+
 TEST(IndexArrayDeathTest, AnIndexOutsideItsBoundsStopsWithTheTableName) {
 #ifdef DROVIK_INDEX_CHECKS
   std::ostringstream console, report;

@@ -16,6 +16,7 @@ namespace {
 std::string twoRunReport() {
   std::ostringstream console, report;
   auto st = makeEngineState(console, report);
+  st->noteLink(10); // as the card reader does
   st->NLINK = 10;
   st->IUNIT = 2;
   st->IRPT = st->ISIM = 699;
