@@ -69,8 +69,9 @@ public:
 
   int run(int threads) {
     std::vector<std::jthread> workers;
-    for (int t = 0; t < threads; ++t)
+    for (int t = 1; t < threads; ++t)
       workers.emplace_back([this] { work(); });
+    work(); // the lead's thread takes runs too: one thread less to start, none idle
     int status = 0;
     std::exception_ptr fault;
     for (int k = 1; k <= lead_.NCASEX; ++k) {
