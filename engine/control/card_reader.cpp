@@ -115,6 +115,28 @@ CardHandler handlerFor(int type) {
 
 namespace {
 
+// The card on line index + 1 of the deck; the run stops at the end of the deck or at a field that
+// is not a number.
+Card cardAt(EngineState &st, std::size_t index) {
+  if (index >= st.deck.size())
+    refuse(st, {FreeLine("ERROR: END OF FILE komb.txt BEFORE TYPE 99 DATA").str(),
+                FreeLine("       LINES READ=").integer((long long)st.deck.size()).str()});
+  const std::string &line = st.deck[index];
+  Card card = parseCard(line);
+  if (card.bad != 0) {
+    int k = card.bad - 1;
+    int first = kFieldStart[k] + 1, last = kFieldStart[k] + kFieldWidth[k];
+    std::string held = line.substr(std::size_t(first - 1), std::size_t(last - first + 1));
+    std::string where = "       FIELD D" + std::to_string(card.bad) + " (COLUMNS " +
+                        std::to_string(first) + "-" + std::to_string(last) + ") HOLDS: \"" + held +
+                        "\"";
+    refuse(st, {FreeLine("ERROR: UNREADABLE FIELD IN komb.txt LINE=").integer(int(index) + 1).str(),
+                FreeLine(where).str()});
+  }
+  st.cardLine = int(index) + 1;
+  return card;
+}
+
 // Reading state and defaults at the start of every reading (the tables themselves were put back
 // to their initial values by INITRN).
 void startReading(EngineState &st) {
@@ -202,32 +224,6 @@ std::string echoLine(const std::array<int, kCardFields> &d) {
     line += fmtI(d[std::size_t(k)], 5);
   return line;
 }
-
-namespace {
-
-// The card on line index + 1 of the deck; the run stops at the end of the deck or at a field that
-// is not a number.
-Card cardAt(EngineState &st, std::size_t index) {
-  if (index >= st.deck.size())
-    refuse(st, {FreeLine("ERROR: END OF FILE komb.txt BEFORE TYPE 99 DATA").str(),
-                FreeLine("       LINES READ=").integer((long long)st.deck.size()).str()});
-  const std::string &line = st.deck[index];
-  Card card = parseCard(line);
-  if (card.bad != 0) {
-    int k = card.bad - 1;
-    int first = kFieldStart[k] + 1, last = kFieldStart[k] + kFieldWidth[k];
-    std::string held = line.substr(std::size_t(first - 1), std::size_t(last - first + 1));
-    std::string where = "       FIELD D" + std::to_string(card.bad) + " (COLUMNS " +
-                        std::to_string(first) + "-" + std::to_string(last) + ") HOLDS: \"" + held +
-                        "\"";
-    refuse(st, {FreeLine("ERROR: UNREADABLE FIELD IN komb.txt LINE=").integer(int(index) + 1).str(),
-                FreeLine(where).str()});
-  }
-  st.cardLine = int(index) + 1;
-  return card;
-}
-
-} // namespace
 
 void readCard(EngineState &st, std::size_t index) {
   const Card card = cardAt(st, index);

@@ -21,6 +21,16 @@ struct Dim {
 
 [[noreturn]] void indexFault(const char *name, int dimension, int index, int lo, int hi);
 
+// Stops with the array's name when `index` lies outside dimension `dimension` (counted from 1);
+// does nothing unless DROVIK_INDEX_CHECKS is defined.
+inline void checkIndex([[maybe_unused]] const char *name, [[maybe_unused]] int dimension,
+                       [[maybe_unused]] int index, [[maybe_unused]] Dim dim) {
+#ifdef DROVIK_INDEX_CHECKS
+  if (index < dim.lo || index > dim.hi)
+    indexFault(name, dimension, index, dim.lo, dim.hi);
+#endif
+}
+
 // Zeroed storage for the tables of one engine state, cut from a single mapping reserved when the
 // state is made: one system call maps (and one unmaps) all its tables, pages no run touches cost
 // no memory, and no heap bookkeeping shares a table's pages. Each new state faults in only the
@@ -100,10 +110,7 @@ private:
     const int idx[] = {ix...};
     std::size_t off = 0;
     for (std::size_t d = 0; d < sizeof...(D); ++d) {
-#ifdef DROVIK_INDEX_CHECKS
-      if (idx[d] < kDims[d].lo || idx[d] > kDims[d].hi)
-        indexFault(name_, int(d) + 1, idx[d], kDims[d].lo, kDims[d].hi);
-#endif
+      checkIndex(name_, int(d) + 1, idx[d], kDims[d]);
       off = off * std::size_t(kDims[d].extent()) + std::size_t(idx[d] - kDims[d].lo);
     }
     return off;

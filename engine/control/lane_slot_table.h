@@ -76,13 +76,9 @@ private:
   static constexpr int kNothingWritten = kVehSlot.lo - 1;
 
   T &cell(int link, int lane, int slot) const {
-#ifdef DROVIK_INDEX_CHECKS
-    const int index[] = {link, lane, slot};
-    const Dim dims[] = {kLink, kLane, kVehSlot};
-    for (int d = 0; d < 3; ++d)
-      if (index[d] < dims[d].lo || index[d] > dims[d].hi)
-        indexFault(name_, d + 1, index[d], dims[d].lo, dims[d].hi);
-#endif
+    checkIndex(name_, 1, link, kLink);
+    checkIndex(name_, 2, lane, kLane);
+    checkIndex(name_, 3, slot, kVehSlot);
     return cells_[LaneSlotStore::offset(link, lane, slot)];
   }
 
