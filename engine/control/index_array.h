@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <type_traits>
+#include <utility>
 
 namespace drovik {
 
@@ -107,12 +108,16 @@ public:
 private:
   template <class... Ix> std::size_t offset(Ix... ix) const {
     static_assert(sizeof...(Ix) == sizeof...(D), "wrong number of indexes");
-    const int idx[] = {ix...};
+    return offsetOf(std::index_sequence_for<Ix...>{}, ix...);
+  }
+  // Row-major, one dimension after another, written out at compile time: a loop over the
+  // dimensions costs twice the time of a whole run where the optimiser does not unroll it (-O2).
+  template <std::size_t... d, class... Ix>
+  std::size_t offsetOf(std::index_sequence<d...>, Ix... ix) const {
     std::size_t off = 0;
-    for (std::size_t d = 0; d < sizeof...(D); ++d) {
-      checkIndex(name_, int(d) + 1, idx[d], kDims[d]);
-      off = off * std::size_t(kDims[d].extent()) + std::size_t(idx[d] - kDims[d].lo);
-    }
+    ((checkIndex(name_, int(d) + 1, ix, kDims[d]),
+      off = off * std::size_t(kDims[d].extent()) + std::size_t(ix - kDims[d].lo)),
+     ...);
     return off;
   }
 
