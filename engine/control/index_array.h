@@ -101,6 +101,13 @@ public:
   void fillRows(int rows, T value) {
     fillPrefix(std::min(std::size_t(rows < 0 ? 0 : rows) * kRowSize, kSize), value);
   }
+  // Sets slices first..last of the first dimension (indexes, both checked) to `value`.
+  void fillRows(int first, int last, T value) {
+    checkIndex(name_, 1, first, kDims[0]);
+    checkIndex(name_, 1, last, kDims[0]);
+    T *from = data_ + std::size_t(first - kDims[0].lo) * kRowSize;
+    std::fill(from, from + std::size_t(last - first + 1) * kRowSize, value);
+  }
   const char *name() const { return name_; }
   T *data() { return data_; }
   const T *data() const { return data_; }

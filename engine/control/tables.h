@@ -215,16 +215,13 @@ public:
   }
 #endif
   void resetRun(int linkMark) override {
-    if (IndexArray<T, D...>::kDims[0].byLink)
+    if (kByLink)
       this->fillRows(linkMark, initial_);
     else
       this->fill(initial_);
   }
   void resetAll() override { this->fill(initial_); }
-  void fillLinks(int from, int to) override {
-    T *rows = this->data() + std::size_t(from - Array::kDims[0].lo) * Array::kRowSize;
-    std::fill(rows, rows + std::size_t(to - from + 1) * Array::kRowSize, initial_);
-  }
+  void fillLinks(int from, int to) override { this->fillRows(from, to, initial_); }
   bool holdsInitial(int linkMark) const override {
     const T *first = this->data();
     return std::all_of(first, first + usedElements(linkMark),
@@ -235,10 +232,10 @@ public:
 private:
   // The elements a run can have used: links 1..linkMark of a link-indexed table, else all.
   static std::size_t usedElements(int linkMark) {
-    constexpr Dim first = IndexArray<T, D...>::kDims[0];
+    constexpr Dim first = Array::kDims[0];
     const std::size_t rows =
-        std::size_t(first.byLink ? std::clamp(linkMark, 0, first.extent()) : first.extent());
-    return rows * IndexArray<T, D...>::kRowSize;
+        std::size_t(kByLink ? std::clamp(linkMark, 0, first.extent()) : first.extent());
+    return rows * Array::kRowSize;
   }
 
 #ifdef DROVIK_INDEX_CHECKS
