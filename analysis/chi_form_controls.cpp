@@ -23,12 +23,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-using form_parts::Edit;
-using form_parts::Group;
-using form_parts::Label;
-using form_parts::Named;
-using form_parts::UpDown;
-using form_parts::WithUpDown;
+using namespace form_parts;
 
 QWidget *TChiForm::BuildLeftColumn() {
   auto *column = new QWidget(this);
@@ -93,9 +88,7 @@ QWidget *TChiForm::BuildGeometry() {
   auto *grid = new QGridLayout(gbox_geo);
   edt_width = Edit(gbox_geo, "edt_width", "2.5");
   UD_width = UpDown(gbox_geo, "UD_width", 15, 50, 25);
-  grid->addWidget(Label(gbox_geo, "Label1"), 0, 0);
-  grid->addWidget(WithUpDown(edt_width, UD_width), 0, 1);
-  grid->addWidget(Label(gbox_geo, "Label2"), 0, 2);
+  AddRow(*grid, 0, "Label1", WithUpDown(edt_width, UD_width), "Label2");
 
   grid->addWidget(Label(gbox_geo, "Label3"), 1, 0);
   Cbo_LSep = Named(new QComboBox(gbox_geo), "Cbo_LSep");
@@ -110,33 +103,23 @@ QWidget *TChiForm::BuildGeometry() {
   lab_L = Label(gbox_geo, "lab_L");
   lab_R = Label(gbox_geo, "lab_R");
   lab_W90 = Label(gbox_geo, "lab_W90");
-  grid->addWidget(Label(gbox_geo, "Label6"), 2, 0);
-  grid->addWidget(lab_L, 2, 1);
-  grid->addWidget(Label(gbox_geo, "Label7"), 3, 0);
-  grid->addWidget(lab_R, 3, 1);
-  grid->addWidget(Label(gbox_geo, "Label11"), 4, 0);
-  grid->addWidget(lab_W90, 4, 1);
-  grid->addWidget(Label(gbox_geo, "Label12"), 4, 2);
+  AddRow(*grid, 2, "Label6", lab_L);
+  AddRow(*grid, 3, "Label7", lab_R);
+  AddRow(*grid, 4, "Label11", lab_W90, "Label12");
 
   edt_length = Edit(gbox_geo, "edt_length", "700");
   UD_length = UpDown(gbox_geo, "UD_length", 0, 9999, 700, edt_length);
   Label14 = Label(gbox_geo, "Label14");
   Label15 = Label(gbox_geo, "Label15");
-  grid->addWidget(Label14, 5, 0);
-  grid->addWidget(WithUpDown(edt_length, UD_length), 5, 1);
-  grid->addWidget(Label15, 5, 2);
+  AddRow(*grid, 5, {Label14, WithUpDown(edt_length, UD_length), Label15});
 
   edt_grad = Edit(gbox_geo, "edt_grad", "0");
   UD_grad = UpDown(gbox_geo, "UD_grad", -100, 100, 0);
-  grid->addWidget(Label(gbox_geo, "Label16"), 6, 0);
-  grid->addWidget(WithUpDown(edt_grad, UD_grad), 6, 1);
-  grid->addWidget(Label(gbox_geo, "Label17"), 6, 2);
+  AddRow(*grid, 6, "Label16", WithUpDown(edt_grad, UD_grad), "Label17");
 
   Label20 = Label(gbox_geo, "Label20");
   lab_cu1 = Label(gbox_geo, "lab_cu1");
-  grid->addWidget(Label20, 7, 0);
-  grid->addWidget(lab_cu1, 7, 1);
-  grid->addWidget(Label(gbox_geo, "Label21"), 7, 2);
+  AddRow(*grid, 7, {Label20, lab_cu1, Label(gbox_geo, "Label21")});
   return gbox_geo;
 }
 
@@ -153,14 +136,10 @@ QWidget *TChiForm::BuildSignal() {
   UD_phaseN = UpDown(ownTiming, "UD_phaseN", 2, 2, 2, edt_phaseN);
   edt_cycle = Edit(ownTiming, "edt_cycle", "20");
   edt_cycle->setReadOnly(true);
-  grid->addWidget(Label30, 0, 0);
-  grid->addWidget(WithUpDown(edt_phaseN, UD_phaseN), 0, 1);
-  grid->addWidget(Label31, 1, 0);
-  grid->addWidget(edt_cycle, 1, 1);
-  grid->addWidget(Label32, 1, 2);
   QLabel *note = Label(ownTiming, "Label18");
   note->setStyleSheet("background-color: #c0dcc0");
-  grid->addWidget(note, 1, 3);
+  AddRow(*grid, 0, {Label30, WithUpDown(edt_phaseN, UD_phaseN)});
+  AddRow(*grid, 1, {Label31, edt_cycle, Label32, note});
   gbox_phase = Group(ownTiming, "gbox_phase");
   gbox_phase->setFixedSize(364, window_ == analysis::AnalysisWindow::Operational ? 185 : 168);
   grid->addWidget(gbox_phase, 2, 0, 1, 4);
@@ -188,13 +167,10 @@ QWidget *TChiForm::BuildIntersectionPage(const QString &side) {
   platform::UpDown *phasesUpDown = UpDown(page, name("UD_%1phaseN"), 4, 4, 4, phases);
   platform::UpDown *offsetUpDown = UpDown(page, name("UD_%1timedif"), 0, 120, 0, offset);
   auto *grid = new QGridLayout(page);
-  grid->addWidget(Label(page, up ? "Label74" : "Label63"), 0, 0);
-  grid->addWidget(WithUpDown(phases, phasesUpDown), 0, 1);
-  grid->addWidget(Label(page, up ? "Label88" : "Label70"), 0, 2);
-  grid->addWidget(WithUpDown(offset, offsetUpDown), 0, 3);
-  grid->addWidget(Label(page, up ? "Label75" : "Label64"), 1, 0);
-  grid->addWidget(cycle, 1, 1);
-  grid->addWidget(Label(page, up ? "Label76" : "Label65"), 1, 2);
+  AddRow(*grid, 0,
+         {Label(page, up ? "Label74" : "Label63"), WithUpDown(phases, phasesUpDown),
+          Label(page, up ? "Label88" : "Label70"), WithUpDown(offset, offsetUpDown)});
+  AddRow(*grid, 1, up ? "Label75" : "Label64", cycle, up ? "Label76" : "Label65");
   QLabel *note = Label(page, up ? "Label71" : "Label72");
   note->setStyleSheet("background-color: #c0dcc0");
   grid->addWidget(note, 1, 3);
@@ -226,14 +202,9 @@ QWidget *TChiForm::BuildFlow() {
   const int q60Row = daily ? 4 : 0;
   const int phfRow = daily ? 3 : 1;
   const int q15Row = daily ? 5 : 2;
-  grid->addWidget(Label(gbox_flow, "Label39"), q60Row, 0);
-  grid->addWidget(edt_Q60, q60Row, 1);
-  grid->addWidget(Label(gbox_flow, "Label40"), q60Row, 2);
-  grid->addWidget(Label(gbox_flow, "Label41"), phfRow, 0);
-  grid->addWidget(WithUpDown(edt_phf, UD_phf), phfRow, 1);
-  grid->addWidget(Label(gbox_flow, "Label47"), q15Row, 0);
-  grid->addWidget(lab_Q15, q15Row, 1);
-  grid->addWidget(Label(gbox_flow, "Label48"), q15Row, 2);
+  AddRow(*grid, q60Row, "Label39", edt_Q60, "Label40");
+  AddRow(*grid, phfRow, "Label41", WithUpDown(edt_phf, UD_phf));
+  AddRow(*grid, q15Row, "Label47", lab_Q15, "Label48");
 
   edt_percent_left = Edit(gbox_flow, "edt_percent_left", "10");
   edt_percent_direct = Edit(gbox_flow, "edt_percent_direct", "70");
@@ -259,13 +230,9 @@ void TChiForm::BuildDailyTraffic(QGridLayout *grid) {
   UD_K = UpDown(gbox_flow, "UD_K", 8, 15, 8);
   edt_D = Edit(gbox_flow, "edt_D", "0.5");
   UD_D = UpDown(gbox_flow, "UD_D", 50, 65, 50);
-  grid->addWidget(Label(gbox_flow, "lab_ADTCaption"), 0, 0);
-  grid->addWidget(edt_ADT, 0, 1);
-  grid->addWidget(Label(gbox_flow, "lab_ADTUnit"), 0, 2);
-  grid->addWidget(Label(gbox_flow, "lab_KCaption"), 1, 0);
-  grid->addWidget(WithUpDown(edt_K, UD_K), 1, 1);
-  grid->addWidget(Label(gbox_flow, "lab_DCaption"), 2, 0);
-  grid->addWidget(WithUpDown(edt_D, UD_D), 2, 1);
+  AddRow(*grid, 0, "lab_ADTCaption", edt_ADT, "lab_ADTUnit");
+  AddRow(*grid, 1, "lab_KCaption", WithUpDown(edt_K, UD_K));
+  AddRow(*grid, 2, "lab_DCaption", WithUpDown(edt_D, UD_D));
 }
 
 QWidget *TChiForm::BuildResultSummary() {

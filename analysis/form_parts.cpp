@@ -3,6 +3,7 @@
 #include "platform/up_down.h"
 
 #include <QBoxLayout>
+#include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -49,6 +50,20 @@ QWidget *WithUpDown(QLineEdit *edit, platform::UpDown *upDown) {
   row->addWidget(upDown);
   row->addStretch();
   return cell;
+}
+
+void AddRow(QGridLayout &grid, int row, std::initializer_list<QWidget *> cells) {
+  int column = 0;
+  for (QWidget *cell : cells)
+    grid.addWidget(cell, row, column++);
+}
+
+void AddRow(QGridLayout &grid, int row, const QString &caption, QWidget *value,
+            const QString &unit) {
+  QWidget *box = grid.parentWidget();
+  AddRow(grid, row, {Label(box, caption), value});
+  if (!unit.isEmpty())
+    grid.addWidget(Label(box, unit), row, 2);
 }
 
 } // namespace form_parts

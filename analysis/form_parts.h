@@ -4,6 +4,9 @@
 
 #include <QString>
 
+#include <initializer_list>
+
+class QGridLayout;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -33,5 +36,11 @@ platform::UpDown *UpDown(QWidget *parent, const QString &name, int min, int max,
                          QLineEdit *associate = nullptr);
 // An edit with its up-down to its right, as one cell of a grid.
 QWidget *WithUpDown(QLineEdit *edit, platform::UpDown *upDown);
+// The cells side by side in a row of a grid from column 0 on: a caption, its value, its unit.
+void AddRow(QGridLayout &grid, int row, std::initializer_list<QWidget *> cells);
+// A caption, its value and its unit (none when unnamed) in columns 0 to 2 of a row of a grid; the
+// caption and the unit are new labels of the widget the grid lays out.
+void AddRow(QGridLayout &grid, int row, const QString &caption, QWidget *value,
+            const QString &unit = QString());
 
 } // namespace form_parts

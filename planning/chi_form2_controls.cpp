@@ -5,7 +5,7 @@
 #include "analysis/window_panels.h"
 #include "platform/radio_group.h"
 #include "platform/up_down.h"
-#include "shell/edition.h"
+#include "texts/text_set.h"
 
 #include <QComboBox>
 #include <QGridLayout>
@@ -17,12 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-using form_parts::Edit;
-using form_parts::Group;
-using form_parts::Label;
-using form_parts::Named;
-using form_parts::UpDown;
-using form_parts::WithUpDown;
+using namespace form_parts;
 
 namespace {
 
@@ -119,21 +114,12 @@ QWidget *TChiForm2::BuildFlow() {
     edit->setInputMethodHints(Qt::ImhPreferLatin | Qt::ImhPreferNumbers);
   lab_SFd = ResultLabel(gbox_flow, "lab_SFd");
   lab_MSF = ResultLabel(gbox_flow, "lab_MSF");
-  grid->addWidget(Label(gbox_flow, "lab_aadtCaption"), 0, 0);
-  grid->addWidget(edt_aadt, 0, 1);
-  grid->addWidget(Label(gbox_flow, "lab_aadtUnit"), 0, 2);
-  grid->addWidget(Label(gbox_flow, "lab_phfCaption"), 1, 0);
-  grid->addWidget(WithUpDown(edt_phf, UD_phf), 1, 1);
-  grid->addWidget(Label(gbox_flow, "lab_KCaption"), 2, 0);
-  grid->addWidget(WithUpDown(edt_K, UD_K), 2, 1);
-  grid->addWidget(Label(gbox_flow, "lab_DCaption"), 3, 0);
-  grid->addWidget(WithUpDown(edt_D, UD_D), 3, 1);
-  grid->addWidget(Label(gbox_flow, "lab_SFdCaption"), 4, 0);
-  grid->addWidget(lab_SFd, 4, 1);
-  grid->addWidget(Label(gbox_flow, "lab_SFdUnit"), 4, 2);
-  grid->addWidget(Label(gbox_flow, "lab_MSFCaption"), 5, 0);
-  grid->addWidget(lab_MSF, 5, 1);
-  grid->addWidget(Label(gbox_flow, "lab_MSFUnit"), 5, 2);
+  AddRow(*grid, 0, "lab_aadtCaption", edt_aadt, "lab_aadtUnit");
+  AddRow(*grid, 1, "lab_phfCaption", WithUpDown(edt_phf, UD_phf));
+  AddRow(*grid, 2, "lab_KCaption", WithUpDown(edt_K, UD_K));
+  AddRow(*grid, 3, "lab_DCaption", WithUpDown(edt_D, UD_D));
+  AddRow(*grid, 4, "lab_SFdCaption", lab_SFd, "lab_SFdUnit");
+  AddRow(*grid, 5, "lab_MSFCaption", lab_MSF, "lab_MSFUnit");
   return gbox_flow;
 }
 
@@ -142,12 +128,8 @@ QWidget *TChiForm2::BuildResult() {
   auto *grid = new QGridLayout(gbox_result);
   lab_widone = ResultLabel(gbox_result, "lab_widone");
   lab_widtwo = ResultLabel(gbox_result, "lab_widtwo");
-  grid->addWidget(Label(gbox_result, "lab_widoneCaption"), 0, 0);
-  grid->addWidget(lab_widone, 0, 1);
-  grid->addWidget(Label(gbox_result, "lab_widoneUnit"), 0, 2);
-  grid->addWidget(Label(gbox_result, "lab_widtwoCaption"), 1, 0);
-  grid->addWidget(lab_widtwo, 1, 1);
-  grid->addWidget(Label(gbox_result, "lab_widtwoUnit"), 1, 2);
+  AddRow(*grid, 0, "lab_widoneCaption", lab_widone, "lab_widoneUnit");
+  AddRow(*grid, 1, "lab_widtwoCaption", lab_widtwo, "lab_widtwoUnit");
   grid->setColumnStretch(3, 1);
   return gbox_result;
 }
