@@ -33,8 +33,6 @@
 #include <QToolButton>
 #include <QTreeView>
 
-namespace {} // namespace
-
 TChiForm::TChiForm(Frame &main) : TChiForm(main, analysis::AnalysisWindow::Operational) {}
 
 TChiForm::TChiForm(Frame &main, analysis::AnalysisWindow window)
@@ -126,12 +124,6 @@ void TChiForm::WatchChanges() {
   });
 }
 
-bool TChiForm::eventFilter(QObject *watched, QEvent *event) {
-  if (InputEvent(watched, event) || CommandEvent(watched, event))
-    return true;
-  return QWidget::eventFilter(watched, event);
-}
-
 void TChiForm::SetTypeControls(int type) {
   const bool signalized = type != 0;
   gbox_flow->setEnabled(signalized);
@@ -208,13 +200,4 @@ void TChiForm::ComputeCapacity() {
   lab_cu1->setText(QString::fromStdString(out.capacity));
   if (out.q15)
     lab_Q15->setText(QString::fromStdString(*out.q15));
-}
-
-bool TChiForm::HasUnsavedChanges() const {
-  if (isModified_)
-    return true;
-  for (QLineEdit *edit : BasicDataEdits())
-    if (edit->isModified())
-      return true;
-  return false;
 }

@@ -154,8 +154,6 @@ protected:
   // The window of that kind: the form, its texts and its input rules.
   TChiForm(Frame &main, analysis::AnalysisWindow window);
 
-  bool eventFilter(QObject *watched, QEvent *event) override;
-  bool HasUnsavedChanges() const override;
   QWidget *BuildLeftColumn() override;
   void BuildInputGroups(QGridLayout &stack, QWidget *area) override;
   // Back in automatic mode the results follow the inputs again at once.
@@ -196,7 +194,7 @@ private:
 
   // The numeric inputs (chi_form_inputs.cpp).
   void WireInputs();
-  bool InputEvent(QObject *watched, QEvent *event);
+  bool InputEvent(QObject *watched, QEvent *event) override;
   void ApplyUpdate(QLineEdit &edit, const analysis::InputRule &rule,
                    const analysis::InputUpdate &update) override;
   void Recompute(const analysis::InputRule &rule, const analysis::Recompute &what);
@@ -217,7 +215,7 @@ private:
 
   // The window commands (chi_form_commands.cpp).
   void WireCommands();
-  bool CommandEvent(QObject *watched, QEvent *event);
+  bool CommandEvent(QObject *watched, QEvent *event) override;
 
   const analysis::AnalysisWindow window_;
   // Routes the grid edits' events to their handlers; removed before the window's parts go.

@@ -112,6 +112,15 @@ void ProjectWindow::ApplyEditMenuRule(QLineEdit *edit) {
 
 QList<QLineEdit *> ProjectWindow::BasicDataEdits() const { return panel_basdata->Edits(); }
 
+bool ProjectWindow::HasUnsavedChanges() const {
+  if (isModified_)
+    return true;
+  for (QLineEdit *edit : BasicDataEdits())
+    if (edit->isModified())
+      return true;
+  return false;
+}
+
 void ProjectWindow::closeEvent(QCloseEvent *event) {
   if (HasUnsavedChanges()) {
     platform::Dialogs &dialogs = main_.services().dialogs;
@@ -263,6 +272,12 @@ void ProjectWindow::WireCommonCommands() {
   connect(btn_openfile, &QPushButton::clicked, this, &ProjectWindow::btn_openfileClick);
   for (QAction *mode : {M_Auto, M_Manual})
     connect(mode, &QAction::triggered, this, &ProjectWindow::M_AutoClick);
+}
+
+bool ProjectWindow::eventFilter(QObject *watched, QEvent *event) {
+  if (InputEvent(watched, event) || CommandEvent(watched, event))
+    return true;
+  return QWidget::eventFilter(watched, event);
 }
 
 bool ProjectWindow::BasicDataEvent(QObject *watched, QEvent *event) {

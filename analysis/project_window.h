@@ -121,8 +121,9 @@ protected:
   // from the edit's selection.
   void ApplyEditMenuRule(QLineEdit *edit);
 
-  // Whether closing asks to save.
-  virtual bool HasUnsavedChanges() const = 0;
+  // Whether closing asks to save: the window is marked changed, or an edit of the project
+  // description was typed in since the window was opened or saved.
+  virtual bool HasUnsavedChanges() const;
   void closeEvent(QCloseEvent *event) override;
 
   // The form: the left column and the data area side by side in a scroll box above the report
@@ -143,6 +144,11 @@ protected:
 
   // Connects the commands above and watches the project description and the data area.
   void WireCommonCommands();
+  // The events of the controls the window watches go to its numeric inputs, then to its
+  // commands; each of them is true when it took the event.
+  bool eventFilter(QObject *watched, QEvent *event) override;
+  virtual bool InputEvent(QObject *watched, QEvent *event) = 0;
+  virtual bool CommandEvent(QObject *watched, QEvent *event) = 0;
   // The events of the project description and the date: true when `watched` is one of them.
   bool BasicDataEvent(QObject *watched, QEvent *event);
   // A click on the data area or on a group that lets the wheel scroll it; true when the wheel

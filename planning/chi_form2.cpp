@@ -135,11 +135,8 @@ planning::PlanningReportValues TChiForm2::ReportValues() const {
 void TChiForm2::WriteReport() { ShowReportPage(planning::PlanningReportPage(ReportValues())); }
 
 bool TChiForm2::HasUnsavedChanges() const {
-  if (isModified_ || TypeChanged || RoadChanged || LosChanged)
+  if (ProjectWindow::HasUnsavedChanges() || TypeChanged || RoadChanged || LosChanged)
     return true;
-  for (QLineEdit *edit : BasicDataEdits())
-    if (edit->isModified())
-      return true;
   for (QLineEdit *edit : {edt_aadt, edt_phf, edt_K, edt_D})
     if (edit->isModified())
       return true;

@@ -95,7 +95,6 @@ public:
   QLabel *lab_widone, *lab_widtwo;
 
 protected:
-  bool eventFilter(QObject *watched, QEvent *event) override;
   // The form (chi_form2_controls.cpp).
   QWidget *BuildLeftColumn() override;
   void BuildInputGroups(QGridLayout &stack, QWidget *area) override;
@@ -117,8 +116,8 @@ private:
   // Inputs and commands (chi_form2_inputs.cpp, chi_form2_commands.cpp).
   void WireInputs();
   void WireCommands();
-  bool InputEvent(QObject *watched, QEvent *event);
-  bool CommandEvent(QObject *watched, QEvent *event);
+  bool InputEvent(QObject *watched, QEvent *event) override;
+  bool CommandEvent(QObject *watched, QEvent *event) override;
   void ApplyUpdate(QLineEdit &edit, const analysis::InputRule &rule,
                    const analysis::InputUpdate &update) override;
   void SetAreaFactors(int areaType, int roadType);

@@ -22,12 +22,6 @@ void TChiForm2::WireCommands() {
   connect(btn_com, &QPushButton::clicked, this, &TChiForm2::btn_comClick);
 }
 
-bool TChiForm2::eventFilter(QObject *watched, QEvent *event) {
-  if (InputEvent(watched, event) || CommandEvent(watched, event))
-    return true;
-  return QWidget::eventFilter(watched, event);
-}
-
 bool TChiForm2::CommandEvent(QObject *watched, QEvent *event) {
   if (BasicDataEvent(watched, event))
     return false;
