@@ -21,18 +21,4 @@ PhaseLayout phaseLayout(Intersection grid, int n) {
   return layout;
 }
 
-DataAreaTops restackDataArea(AnalysisWindow window, Intersection grid, const DataAreaPlaces &places,
-                             int signalBoxHeight) {
-  const int signalBottom = places.signalTop + signalBoxHeight;
-  DataAreaTops tops{};
-  tops.flowTop = signalBottom + 10;
-  tops.btnComTop = tops.flowTop + places.flowHeight + 10;
-  tops.resultTop = tops.btnComTop + places.btnComHeight + 10;
-  if (window == AnalysisWindow::Operational)
-    tops.geoTop = signalBottom - 115;
-  else
-    tops.geoTop = places.radgroBottom + (grid == Intersection::Own ? 23 : 52);
-  return tops;
-}
-
 } // namespace analysis

@@ -54,30 +54,5 @@ TEST(PhaseLayout, UpstreamAndDownstreamAlsoSetThePages) {
   }
 }
 
-TEST(DataArea, RestacksBelowTheSignalGroup) {
-  const DataAreaPlaces places{100, 200, 25, 60};
-  const DataAreaTops own = restackDataArea(AnalysisWindow::Operational, Intersection::Own, places,
-                                           phaseLayout(Intersection::Own, 5).signalBoxHeight);
-  EXPECT_EQ(own.flowTop, 100 + 360 + 10);
-  EXPECT_EQ(own.btnComTop, 470 + 200 + 10);
-  EXPECT_EQ(own.resultTop, 680 + 25 + 10);
-  EXPECT_EQ(own.geoTop, 460 - 115);
-  const DataAreaTops up =
-      restackDataArea(AnalysisWindow::Operational, Intersection::Upstream, places, 310);
-  EXPECT_EQ(up.geoTop, 410 - 115);
-}
-
-// The planning-and-design window keeps its geometry group below the analysis type.
-TEST(DataArea, PlanningDesignGeometryFollowsTheAnalysisType) {
-  const DataAreaPlaces places{100, 200, 25, 60};
-  EXPECT_EQ(restackDataArea(AnalysisWindow::PlanningDesign, Intersection::Own, places, 280).geoTop,
-            83);
-  EXPECT_EQ(
-      restackDataArea(AnalysisWindow::PlanningDesign, Intersection::Downstream, places, 310).geoTop,
-      112);
-  EXPECT_EQ(restackDataArea(AnalysisWindow::PlanningDesign, Intersection::Own, places, 280).flowTop,
-            390);
-}
-
 } // namespace
 } // namespace analysis
