@@ -61,8 +61,12 @@ void TChiForm2::FormCreate() {
 void TChiForm2::LoadSfTable() {
   analysis::TableLoad loaded =
       analysis::LoadTable(analysis::TableFile::Sf, FilePath(main_.SfTablePath));
-  if (!loaded.ok())
+  // A missing file keeps the Chinese message and caption; a short or unreadable one is this
+  // program's own report.
+  if (loaded.status == analysis::TableStatus::Missing)
     ShowError(QString::fromStdString(loaded.message));
+  else if (!loaded.ok())
+    ShowFailure(QString::fromStdString(loaded.message));
   SfTable = std::move(loaded.table);
 }
 
