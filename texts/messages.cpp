@@ -89,7 +89,7 @@ std::unordered_map<std::string, std::string> ParseMessages(std::string_view data
     if (!line.starts_with("msg.") || tab == std::string_view::npos)
       continue;
     if (std::optional<std::string> text = Unescape(line.substr(tab + 1)))
-      messages.emplace(line.substr(0, tab), std::move(*text));
+      messages.insert_or_assign(std::string(line.substr(0, tab)), std::move(*text));
   }
   return messages;
 }

@@ -17,7 +17,8 @@ std::string Message(std::string_view key, std::initializer_list<std::string_view
 void UseMessages(std::unordered_map<std::string, std::string> messages);
 
 // The "msg." entries of a text set's data ("key<TAB>text" lines, escapes \t, \n and \\); lines
-// that are no entry are skipped.
+// that are no entry are skipped, and a later line of a key replaces an earlier one (so a set
+// followed by its overrides gives the overridden set).
 std::unordered_map<std::string, std::string> ParseMessages(std::string_view data);
 
 } // namespace texts
