@@ -309,7 +309,7 @@ InputOutcome rejected(const InputRule &rule, Verdict verdict, Beep beep, std::st
   if (rule.upDown.name)
     update.position = PositionFromText(rule.resetText, rule.upDown.scale);
   if (rule.resetClearsQ60)
-    update.q60Text = "0";
+    update.q60Text.emplace("0");
   return {.verdict = verdict, .update = update};
 }
 
