@@ -1,5 +1,7 @@
 #include "analysis/analysis_report.h"
 
+#include "texts/messages.h"
+
 #include <algorithm>
 
 namespace analysis {
@@ -146,8 +148,8 @@ private:
     section.value(shares[1], v_.edt_percent_direct, p_.turningUnit);
     section.value(shares[2], v_.edt_percent_right, p_.turningUnit);
     if (p_.affectedDemandNote && v_.radgro_analysis == AffectedSignal)
-      page_.piece(R"html(<tr><td colspan=6 align="left">)html" + HtmlText(p_.affectedDemandNote) +
-                  "</td></tr>");
+      page_.piece(R"html(<tr><td colspan=6 align="left">)html" +
+                  HtmlText(texts::Message(p_.affectedDemandNote)) + "</td></tr>");
   }
 
   std::string neighbourLabel(const char *label, Intersection at) const {

@@ -96,7 +96,7 @@ struct ReportProfile {
   std::array<const char *, 9> designDemand;
   std::array<const char *, 6> operationalDemand;
   std::string_view turningUnit;
-  // A row closing the demand section in analysis type 2; nullptr for none.
+  // The message key of a row closing the demand section in analysis type 2; nullptr for none.
   const char *affectedDemandNote;
   // Timing. A neighbour's labels add "(" + its name + ")"; a phase time is the row's name, "(",
   // the neighbour's name and phaseSeparator (own intersection: nothing), phaseWord, the phase's

@@ -1,6 +1,7 @@
 #include "analysis/capacity.h"
 
 #include "analysis/numbers.h"
+#include "texts/messages.h"
 
 #include <cmath>
 #include <string_view>
@@ -15,13 +16,13 @@ struct InputError {
 };
 
 // The number in an input's text, held in single precision as the window holds it.
-float readInput(std::string_view caption, const std::string &text) {
+float readInput(const char *captionKey, const std::string &text) {
   const std::optional<long double> value = parseNumber(text);
   if (!value)
-    throw InputError{std::string(caption) + "的數值「" + text + "」不是有效的數字"};
+    throw InputError{texts::Message("msg.InputNotANumber", {texts::Message(captionKey), text})};
   const float single = static_cast<float>(*value);
   if (!std::isfinite(single))
-    throw InputError{std::string(caption) + "的數值「" + text + "」超出範圍"};
+    throw InputError{texts::Message("msg.InputOutOfRange", {texts::Message(captionKey), text})};
   return single;
 }
 
@@ -36,7 +37,8 @@ float separationAdjustment(int item, bool rightSide) {
   case Marking:
     return rightSide ? 0.0f : 0.55f;
   }
-  throw InputError{std::string(rightSide ? "右側" : "左側") + "分隔型式不明"};
+  throw InputError{
+      texts::Message(rightSide ? "msg.RightSeparationUnknown" : "msg.LeftSeparationUnknown")};
 }
 
 struct Signal {
@@ -46,10 +48,10 @@ struct Signal {
 
 Signal readSignal(const CapacityInputs &in) {
   if (in.analysisType == IsolatedSignal)
-    return {readInput("週期", in.ownCycle), readInput("時相二綠燈時間", in.ownGreen2)};
-  const float cycle = readInput("下游路口週期", in.downCycle);
-  const float green3 = readInput("下游路口時相三綠燈時間", in.downGreen3);
-  const float green4 = readInput("下游路口時相四綠燈時間", in.downGreen4);
+    return {readInput("msg.InputCycle", in.ownCycle), readInput("msg.InputGreen2", in.ownGreen2)};
+  const float cycle = readInput("msg.InputDownCycle", in.downCycle);
+  const float green3 = readInput("msg.InputDownGreen3", in.downGreen3);
+  const float green4 = readInput("msg.InputDownGreen4", in.downGreen4);
   return {cycle, static_cast<float>(static_cast<long double>(green3) + green4)};
 }
 
@@ -71,12 +73,12 @@ float capacityOf(float w90, long double share, float grade) {
 
 CapacityTexts compute(const CapacityInputs &in, CapacityDisplay display) {
   if (in.analysisType < Uninterrupted || in.analysisType > AffectedSignal)
-    throw InputError{"分析型態不明"};
+    throw InputError{texts::Message("msg.AnalysisTypeUnknown")};
   const bool signalized = in.analysisType != Uninterrupted;
-  const float width = readInput("車道寬度", in.width);
-  const float grade = readInput("坡度", in.grade);
-  const float q60 = readInput("機車尖峰小時需求流率", in.q60);
-  const float phf = readInput("尖峰小時係數", in.phf);
+  const float width = readInput("msg.InputWidth", in.width);
+  const float grade = readInput("msg.InputGrade", in.grade);
+  const float q60 = readInput("msg.InputQ60", in.q60);
+  const float phf = readInput("msg.InputPhf", in.phf);
   const Signal signal = signalized ? readSignal(in) : Signal{};
 
   const float left = separationAdjustment(in.leftSeparation, false);

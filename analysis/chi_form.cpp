@@ -190,7 +190,7 @@ void TChiForm::ComputeCapacity() {
   const analysis::CapacityResult result =
       analysis::ComputeCapacity(in, main_.edition().capacityDisplay);
   if (!result.ok()) {
-    ShowError(QString::fromStdString(result.error));
+    ShowFailure(QString::fromStdString(result.error));
     return;
   }
   const analysis::CapacityTexts &out = result.texts;

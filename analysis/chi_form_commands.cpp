@@ -75,7 +75,7 @@ void TChiForm::DataCheckedClick() {
        {std::pair{whole(q60), edt_Q60->text()}, std::pair{whole(length), edt_length->text()},
         std::pair{w90.has_value(), lab_W90->text()}})
     if (!ok) {
-      ShowError(texts().Get("msg.NotANumber").arg(text));
+      ShowFailure(texts().Get("msg.NotANumber").arg(text));
       return;
     }
   check->Q60 = static_cast<std::int32_t>(*q60);

@@ -261,7 +261,7 @@ void TChiForm::CommitGridEdit(int index) {
         ComputeCapacity();
       WriteReport();
     } else {
-      ShowError(QString::fromStdString(cycle.error));
+      ShowFailure(QString::fromStdString(cycle.error));
     }
   }
 }

@@ -120,7 +120,7 @@ bool TChiForm::DeriveQ60() {
   const analysis::Q60Text q60 = main_.edition().q60FromDailyTraffic(
       edt_ADT->text().toStdString(), edt_K->text().toStdString(), edt_D->text().toStdString());
   if (!q60.ok()) {
-    ShowError(Text(q60.error));
+    ShowFailure(Text(q60.error));
     return false;
   }
   // A derived Q60 shows whole, five digits too; a typed one still stops at the edit's limit,

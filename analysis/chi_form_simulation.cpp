@@ -268,7 +268,7 @@ void TChiForm::RunKeepingResultsOnFailure(analysis::SimCase simCase) {
       message = texts().Get("msg.NoSimulationResults");
     for (const std::string &line : outcome.engineErrors)
       message += u'\n' + Text(line);
-    ShowError(message);
+    ShowFailure(message);
     return;
   }
   ShowSimMessage(texts().Get("msg.SimulationEnded"));

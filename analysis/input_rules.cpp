@@ -1,6 +1,7 @@
 #include "analysis/input_rules.h"
 
 #include "analysis/numbers.h"
+#include "texts/messages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -295,9 +296,7 @@ std::size_t characterCount(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string notANumber(std::string_view text) {
-  return "「" + std::string(text) + "」不是有效的數字";
-}
+std::string notANumber(std::string_view text) { return texts::Message("msg.NotANumber", {text}); }
 
 // Whether a value, given as its position rounded down and rounded up, lies outside the range.
 bool outsideRecommended(const RecommendedRange &range, long long down, long long up) {
@@ -310,7 +309,7 @@ InputOutcome rejected(const InputRule &rule, Verdict verdict, Beep beep, std::st
   if (rule.upDown.name)
     update.position = PositionFromText(rule.resetText, rule.upDown.scale);
   if (rule.resetClearsQ60)
-    update.q60Text = "0";
+    update.q60Text.emplace("0");
   return {.verdict = verdict, .update = update};
 }
 
@@ -432,15 +431,15 @@ std::string TextFromPosition(int position, int scale, int digits) {
 
 Q60Text Q60FromDailyTraffic(std::string_view adt, std::string_view k, std::string_view d) {
   struct Factor {
-    const char *caption;
+    const char *captionKey;
     std::string_view text;
   };
   long double product = 1;
-  for (const Factor &f : {Factor{"設計年平均機車日流量(ADT)", adt},
-                          Factor{"設計小時流量係數(K)", k}, Factor{"流量方向分布係數(D)", d}}) {
+  for (const Factor &f :
+       {Factor{"msg.InputADT", adt}, Factor{"msg.InputK", k}, Factor{"msg.InputD", d}}) {
     const std::optional<long double> value = parseNumber(f.text);
     if (!value)
-      return {"", std::string(f.caption) + "的數值「" + std::string(f.text) + "」不是有效的數字"};
+      return {"", texts::Message("msg.InputNotANumber", {texts::Message(f.captionKey), f.text})};
     product *= *value;
   }
   return {wholeNumberText(RoundTo(static_cast<double>(product), 0)), ""};

@@ -1,6 +1,7 @@
 #include "analysis/phase_grid.h"
 
 #include "analysis/numbers.h"
+#include "texts/messages.h"
 
 #include <algorithm>
 #include <charconv>
@@ -31,20 +32,8 @@ const RowSettings &settingsOf(TimeRow row) {
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
-const char *intersectionSuffix(Intersection at) {
-  switch (at) {
-  case Intersection::Own:
-    return "";
-  case Intersection::Upstream:
-    return "上游路口";
-  case Intersection::Downstream:
-    return "下游路口";
-  }
-  return "";
-}
-
 CycleSum notAWholeNumber(const std::string &caption, const std::string &text) {
-  return {0, caption + "的數值「" + text + "」不是有效的數字"};
+  return {0, texts::Message("msg.InputNotANumber", {caption, text})};
 }
 
 CycleSum sumCycle(const SignalTimingTexts &timing, Intersection at, int n) {
@@ -112,14 +101,16 @@ const std::string &PhaseTimeTexts::operator[](TimeRow row) const {
 }
 
 std::string phaseTimeLabel(Intersection at, TimeRow row, int phase) {
-  static const char *const kNames[] = {"綠燈長度", "黃燈長度", "紅燈長度"};
-  return std::string(kNames[rowOf(row)]) + "(" + intersectionSuffix(at) + "時相" +
-         std::to_string(phase + 1) + ")";
+  static const char *const kRows[] = {"msg.GridGreen", "msg.GridAmber", "msg.GridRed"};
+  static const char *const kPhases[] = {"msg.GridPhase", "msg.GridUpPhase", "msg.GridDownPhase"};
+  return texts::Message(kRows[rowOf(row)]) +
+         texts::Message(kPhases[static_cast<int>(at)], {std::to_string(phase + 1)});
 }
 
 std::string phaseCountLabel(Intersection at) {
-  const std::string suffix = intersectionSuffix(at);
-  return suffix.empty() ? "時相數" : "時相數(" + suffix + ")";
+  static const char *const kKeys[] = {"msg.GridPhaseCount", "msg.GridUpPhaseCount",
+                                      "msg.GridDownPhaseCount"};
+  return texts::Message(kKeys[static_cast<int>(at)]);
 }
 
 CycleSum SumCycle(const SignalTimingTexts &timing, int n) {

@@ -83,6 +83,10 @@ void ProjectWindow::ShowError(const QString &text) {
   platform::ShowError(main_.services().dialogs, this, text, texts().Get("msg.ErrorCaption"));
 }
 
+void ProjectWindow::ShowFailure(const QString &text) {
+  platform::ShowError(main_.services().dialogs, this, text, texts().Get("msg.FailureCaption"));
+}
+
 void ProjectWindow::FixReportFile() {
   const QTime now = QTime::currentTime();
   const analysis::ReportFileResult page = analysis::CreateReportFile(
@@ -97,7 +101,7 @@ void ProjectWindow::ShowReportPage(const std::string &page) {
   if (!written.ok()) {
     const QString error = QString::fromStdString(written.error);
     CppWeb->ShowMessage(error);
-    ShowError(error);
+    ShowFailure(error);
     return;
   }
   CppWeb->Navigate(ReportFile);
@@ -330,7 +334,7 @@ void ProjectWindow::ApplyOutcome(QLineEdit &edit, const analysis::InputRule &rul
           form_parts::ResolveOutcome(this, main_.services().dialogs, outcome, error))
     ApplyUpdate(edit, rule, *update);
   else
-    ShowError(error);
+    ShowFailure(error);
 }
 
 // The project description takes any text: a key in a changed edit marks the window, Enter (or

@@ -109,7 +109,11 @@ protected:
   explicit ProjectWindow(Frame &main);
 
   const TextSet &texts() const;
+  // Error boxes: ShowError for the messages that keep their Chinese caption in both editions,
+  // ShowFailure for the failures that only this program reports, captioned in the edition's
+  // language.
   void ShowError(const QString &text);
+  void ShowFailure(const QString &text);
   // The page is named after the time of creation and created empty; when that fails the path is
   // kept all the same, and the window's first report says that the page cannot be written.
   void FixReportFile();

@@ -1,4 +1,5 @@
 #include "analysis/report_file.h"
+#include "texts/messages.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -58,7 +59,7 @@ ReportFileResult CreateReportFile(const std::filesystem::path &folder, ClockTime
       break;
   }
   const std::filesystem::path path = folder / ReportFileName(time);
-  return {path, "無法建立報表檔：" + path.string()};
+  return {path, texts::Message("msg.ReportNotCreated", {path.string()})};
 }
 
 ReportFileResult WriteReportFile(const std::filesystem::path &path, std::string_view page) {
@@ -67,7 +68,7 @@ ReportFileResult WriteReportFile(const std::filesystem::path &path, std::string_
   if (fd >= 0 && ::close(fd) != 0)
     written = false;
   if (!written)
-    return {path, "無法寫入報表檔：" + path.string()};
+    return {path, texts::Message("msg.ReportNotWritten", {path.string()})};
   return {path, {}};
 }
 

@@ -1,6 +1,7 @@
 #include "analysis/sim_input.h"
 
 #include "control/card_reader.h"
+#include "texts/messages.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -208,14 +209,14 @@ std::string writeMessage(const SimInputWrite &write, SimCase simCase) {
   case SimInputWrite::Status::Written:
     return "";
   case SimInputWrite::Status::TemplateMissing:
-    return "檔案" + name + "不存在，無法執行模擬!";
+    return texts::Message("msg.TemplateMissing", {name});
   case SimInputWrite::Status::TemplateLineTooLong:
-    return "檔案" + name + "第" + std::to_string(write.line) + "行超過" +
-           std::to_string(kMaxTemplateLine) + "個字元，無法執行模擬!";
+    return texts::Message("msg.TemplateLineTooLong",
+                          {name, std::to_string(write.line), std::to_string(kMaxTemplateLine)});
   case SimInputWrite::Status::InputRefused:
     return refusalMessage(*write.refusal);
   case SimInputWrite::Status::CannotWrite:
-    return "無法寫入檔案komb.txt，無法執行模擬!";
+    return texts::Message("msg.InputNotWritten");
   }
   return "";
 }

@@ -1,6 +1,7 @@
 #include "analysis/sim_input_values.h"
 
 #include "analysis/numbers.h"
+#include "texts/messages.h"
 
 namespace analysis {
 namespace {
@@ -70,56 +71,63 @@ void convertGrid(Converter &c, const PhaseGridTexts &texts, int phases, bool wit
   }
 }
 
-std::string intersectionName(Intersection intersection) {
+// The message key of the phase a grid time belongs to.
+const char *phaseKey(Intersection intersection) {
   switch (intersection) {
   case Intersection::Upstream:
-    return "上游路口 ";
+    return "msg.FieldUpPhase";
   case Intersection::Downstream:
-    return "下游路口 ";
+    return "msg.FieldDownPhase";
   case Intersection::Own:
     break;
+  }
+  return "msg.FieldPhase";
+}
+
+const char *fieldKey(SimInputField field) {
+  switch (field) {
+  case SimInputField::SegmentLength:
+    return "msg.FieldSegmentLength";
+  case SimInputField::LaneWidth:
+    return "msg.FieldLaneWidth";
+  case SimInputField::W90:
+    return "msg.FieldW90";
+  case SimInputField::PercentLeft:
+    return "msg.FieldPercentLeft";
+  case SimInputField::PercentDirect:
+    return "msg.FieldPercentDirect";
+  case SimInputField::PercentRight:
+    return "msg.FieldPercentRight";
+  case SimInputField::Grade:
+    return "msg.InputGrade";
+  case SimInputField::PhaseCount:
+    return "msg.FieldPhaseCount";
+  case SimInputField::UpPhaseCount:
+    return "msg.FieldUpPhaseCount";
+  case SimInputField::DownPhaseCount:
+    return "msg.FieldDownPhaseCount";
+  case SimInputField::UpOffset:
+    return "msg.FieldUpOffset";
+  case SimInputField::DownOffset:
+    return "msg.FieldDownOffset";
+  case SimInputField::Green:
+    return "msg.FieldGreen";
+  case SimInputField::Amber:
+    return "msg.FieldAmber";
+  case SimInputField::Red:
+    return "msg.FieldRed";
+  case SimInputField::Demand:
+    return "msg.InputQ60";
   }
   return "";
 }
 
 std::string fieldName(const SimInputRefusal &r) {
-  const std::string phase =
-      "(" + intersectionName(r.intersection) + "時相" + std::to_string(r.phase) + ")";
-  switch (r.field) {
-  case SimInputField::SegmentLength:
-    return "專用道路段長度";
-  case SimInputField::LaneWidth:
-    return "車道寬";
-  case SimInputField::W90:
-    return "使用率佔90%之路面寬(W90)";
-  case SimInputField::PercentLeft:
-    return "左轉百分比";
-  case SimInputField::PercentDirect:
-    return "直行百分比";
-  case SimInputField::PercentRight:
-    return "右轉百分比";
-  case SimInputField::Grade:
-    return "坡度";
-  case SimInputField::PhaseCount:
-    return "時相數";
-  case SimInputField::UpPhaseCount:
-    return "上游時相數";
-  case SimInputField::DownPhaseCount:
-    return "下游時相數";
-  case SimInputField::UpOffset:
-    return "上游時差";
-  case SimInputField::DownOffset:
-    return "下游時差";
-  case SimInputField::Green:
-    return "綠燈時間" + phase;
-  case SimInputField::Amber:
-    return "黃燈時間" + phase;
-  case SimInputField::Red:
-    return "紅燈時間" + phase;
-  case SimInputField::Demand:
-    return "機車尖峰小時需求流率";
-  }
-  return "";
+  std::string name = texts::Message(fieldKey(r.field));
+  if (r.field == SimInputField::Green || r.field == SimInputField::Amber ||
+      r.field == SimInputField::Red)
+    name += texts::Message(phaseKey(r.intersection), {std::to_string(r.phase)});
+  return name;
 }
 
 } // namespace
@@ -155,7 +163,7 @@ SimInputConversion convertSimInputs(const SimInputTexts &t, SimCase simCase) {
 }
 
 std::string refusalMessage(const SimInputRefusal &refusal) {
-  return "輸入值不正確：" + fieldName(refusal) + "「" + refusal.text + "」，無法執行模擬!";
+  return texts::Message("msg.InputRefused", {fieldName(refusal), refusal.text});
 }
 
 } // namespace analysis

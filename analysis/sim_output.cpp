@@ -1,6 +1,7 @@
 #include "analysis/sim_output.h"
 
 #include "control/report_lines.h"
+#include "texts/messages.h"
 
 #include <fstream>
 #include <iterator>
@@ -184,8 +185,7 @@ SimResults readSimOutputFile(const std::filesystem::path &file, SimCase simCase)
 }
 
 std::string resultMessage(const SimResults &results) {
-  return results.noData ? "無法分析結果!"
-                        : "[執行模擬模式結束]：請按[執行模擬]-->[檢視輸出檔]讀取分析結果";
+  return texts::Message(results.noData ? "msg.NoSimulationResults" : "msg.SimulationEnded");
 }
 
 std::vector<std::string> engineErrorLines(std::string_view text) {

@@ -1,4 +1,5 @@
 #include "analysis/sim_run.h"
+#include "texts/messages.h"
 
 #include <algorithm>
 #include <fstream>
@@ -80,7 +81,7 @@ SimulationOutcome runSimulation(const std::filesystem::path &dataFolder, SimCase
   const EngineRun run = runEngine(program, dataFolder);
   if (!run.started) {
     outcome.status = Status::EngineNotStarted;
-    outcome.message = "無法啟動模擬程式" + program.string() + "，無法執行模擬!";
+    outcome.message = texts::Message("msg.EngineNotStarted", {program.string()});
     return outcome;
   }
 

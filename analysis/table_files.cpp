@@ -1,6 +1,7 @@
 #include "analysis/table_files.h"
 
 #include "analysis/numbers.h"
+#include "texts/messages.h"
 
 #include <fstream>
 #include <istream>
@@ -90,15 +91,15 @@ TableLoad readTable(const TableFileInfo &info, std::istream &in) {
     const std::string token = nextToken(in);
     if (token.empty()) {
       load.status = TableStatus::Short;
-      load.message = std::string(info.fileName) + "檔的數值不足：需要" + std::to_string(cells) +
-                     "個，只讀到" + std::to_string(i) + "個";
+      load.message = texts::Message("msg.TableShort",
+                                    {info.fileName, std::to_string(cells), std::to_string(i)});
       return load;
     }
     const std::optional<float> value = parseSingle(token);
     if (!value) {
       load.status = TableStatus::Malformed;
-      load.message = std::string(info.fileName) + "檔的第" + std::to_string(i + 1) + "個數值「" +
-                     token.substr(0, kMaxToken) + "」無法讀取";
+      load.message = texts::Message(
+          "msg.TableMalformed", {info.fileName, std::to_string(i + 1), token.substr(0, kMaxToken)});
       return load;
     }
     load.table.set(i / info.cols, i % info.cols, *value);

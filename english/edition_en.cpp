@@ -13,7 +13,7 @@ Edition MakeEnglishEdition() {
       .keepsResultsOnFailure = true,
       .report = &english::kReport,
       .inputRules = english::InputRules,
-      .q60FromDailyTraffic = analysis::Q60CeilingFromDailyTraffic,
+      .q60FromDailyTraffic = english::Q60FromDailyTraffic,
       .capacityDisplay = analysis::CapacityDisplay::SixSignificantDigits,
       .separationAtCreation = analysis::GuideBar,
       .separationHelp = false,

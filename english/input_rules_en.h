@@ -11,4 +11,7 @@ std::span<const analysis::InputRule> InputRules(analysis::AnalysisWindow window)
 // Help topic of every signal-timing grid edit (F1).
 inline constexpr int kGridHelpId = 10009;
 
+// Q60 from daily traffic in the planning-and-design window: rounded up to a whole number.
+inline constexpr analysis::Q60Rule Q60FromDailyTraffic = analysis::Q60CeilingFromDailyTraffic;
+
 } // namespace english

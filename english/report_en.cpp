@@ -36,9 +36,7 @@ const ReportProfile kReport = {
                           "Right Turning Percentage(%)"},
     .turningUnit = " %",
     // komb.exe takes the demand, the turning shares and the grade of this case from motor2.txt.
-    .affectedDemandNote = "Note: In the Affected Signalized Intersection the simulation takes the "
-                          "demand flow, the turning percentages and the grade from the template "
-                          "motor2.txt, not from these inputs.",
+    .affectedDemandNote = "msg.AffectedDemandNote",
     .timing = "Timing Plan",
     .phaseCount = "No. of Phases",
     .cycle = "Cycle",

@@ -1,6 +1,7 @@
 #include "planning/chi_form2.h"
 
 #include "analysis/chi_form1.h"
+#include "analysis/form_parts.h"
 #include "analysis/window_panels.h"
 #include "planning/planning_report.h"
 #include "platform/radio_group.h"
@@ -15,7 +16,6 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 
 namespace {
 
@@ -61,8 +61,12 @@ void TChiForm2::FormCreate() {
 void TChiForm2::LoadSfTable() {
   analysis::TableLoad loaded =
       analysis::LoadTable(analysis::TableFile::Sf, FilePath(main_.SfTablePath));
-  if (!loaded.ok())
+  // A missing file keeps the Chinese message and caption; a short or unreadable one is this
+  // program's own report.
+  if (loaded.status == analysis::TableStatus::Missing)
     ShowError(QString::fromStdString(loaded.message));
+  else if (!loaded.ok())
+    ShowFailure(QString::fromStdString(loaded.message));
   SfTable = std::move(loaded.table);
 }
 
@@ -111,7 +115,7 @@ planning::PlanningReportValues TChiForm2::ReportValues() const {
   planning::PlanningReportValues v;
   v.LogoPath = main_.LogoPath.toStdString();
   v.SmallLogoPath = main_.SmallLogoPath.toStdString();
-  v.basicData = ReportBasicData(QLocale().toString(DateTimePicker->date(), QLocale::ShortFormat));
+  v.basicData = ReportBasicData(DateTimePicker->date().toString(form_parts::kDateFormat));
   v.edt_aadt = Text(edt_aadt);
   v.edt_phf = Text(edt_phf);
   v.edt_K = Text(edt_K);

@@ -1,11 +1,11 @@
 #include "shell/main_form.h"
 
 #include "analysis/project_record.h"
+#include "platform/browser_view.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/panel_status_bar.h"
 #include "platform/report_view.h"
-#include "platform/browser_view.h"
 #include "shell/about_box.h"
 #include "shell/cho_form.h"
 #include "shell/edition.h"
@@ -19,11 +19,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -86,6 +86,8 @@ TMainForm::TMainForm(const Edition &edition, Services services, QWidget *parent)
   setStatusBar(StatusLine);
   for (const QString &key : ApplyTexts(this, "MainForm", edition_.texts))
     qWarning("text %s names no control of the main window", qPrintable(key));
+  // The computations and file writers speak the edition's language too.
+  UseMessagesOf(edition_.texts);
   FormCreate();
 }
 
@@ -400,6 +402,10 @@ void TMainForm::ShowError(const QString &text) {
   platform::ShowError(services_.dialogs, this, text, edition_.texts.Get("msg.ErrorCaption"));
 }
 
+void TMainForm::ShowFailure(const QString &text) {
+  platform::ShowError(services_.dialogs, this, text, edition_.texts.Get("msg.FailureCaption"));
+}
+
 void TMainForm::ChildActivated(QMdiSubWindow *window) {
   // The menus of the last active child stay until another child takes its place.
   if (!window)
@@ -487,7 +493,7 @@ void TMainForm::FileSave(AnalysisWindow &window) {
     return;
   }
   if (!window.SaveProject(path)) {
-    ShowError(edition_.texts.Get("msg.SaveFailed") + path);
+    ShowFailure(edition_.texts.Get("msg.SaveFailed") + path);
     window.SetModified(true);
     SetSaveEnabled(true);
     return;
@@ -615,7 +621,7 @@ void TMainForm::FileOutItemClick() {
     if (QFile::copy(page, path))
       return;
   }
-  ShowError(edition_.texts.Get("msg.ExportFailed") + path);
+  ShowFailure(edition_.texts.Get("msg.ExportFailed") + path);
 }
 
 void TMainForm::FilePrintSetup() { services_.dialogs.PrintSetup(this, Printer()); }

@@ -165,7 +165,10 @@ private:
   void ChildActivated(QMdiSubWindow *window);
   void TileChildren(Qt::Orientation orientation);
   void ConnectCommands();
+  // Error boxes: ShowError for the messages that keep their Chinese caption in both editions,
+  // ShowFailure for the failures that only this program reports.
   void ShowError(const QString &text);
+  void ShowFailure(const QString &text);
   QPrinter &Printer();
   void PrintReport(AnalysisWindow &window, QPrinter &printer);
   void ReadFileHistory();

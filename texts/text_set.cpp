@@ -1,5 +1,7 @@
 #include "texts/text_set.h"
 
+#include "texts/messages.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -107,4 +109,12 @@ TextSet EnglishTexts() {
   if (!errors.isEmpty())
     qFatal("English text set: %s", qPrintable(errors.join("; ")));
   return set;
+}
+
+void UseMessagesOf(const TextSet &set) {
+  std::unordered_map<std::string, std::string> messages;
+  for (const QString &key : set.Keys())
+    if (key.startsWith("msg."))
+      messages.emplace(key.toStdString(), set.Get(key).toStdString());
+  texts::UseMessages(std::move(messages));
 }

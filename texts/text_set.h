@@ -32,3 +32,6 @@ private:
 // The compiled-in sets: the Chinese base, and the English one (the base with its overrides).
 TextSet ChineseTexts();
 TextSet EnglishTexts();
+
+// Gives the set's "msg." texts to the Qt-free code (texts/messages.h).
+void UseMessagesOf(const TextSet &set);

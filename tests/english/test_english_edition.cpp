@@ -26,7 +26,7 @@ namespace {
 
 const QString kDone =
     "[Simulation is done!]: Click[Simulate]-->[view output data] to read the results";
-const QString kErrorCaption = QString::fromUtf8("錯誤訊息視窗");
+const QString kErrorCaption = "Error";
 
 QString Fixture(const char *name) { return QString(FIXTURES_DIR "/") + name; }
 

@@ -1,5 +1,6 @@
 // The English report pages: the shared page writer with the English profile.
 #include "english/report_en.h"
+#include "support/english_messages.h"
 #include "support/golden_page.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,9 @@
 namespace {
 
 using namespace analysis;
+
+// The note of analysis type 2 comes from the English text set.
+[[maybe_unused]] const bool kEnglish = (UseEnglishMessages(), true);
 
 // A new English window: "Guide Bar" on both sides and the capacity in six digits.
 AnalysisReportValues newWindow() {

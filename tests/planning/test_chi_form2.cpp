@@ -274,6 +274,18 @@ TEST_F(PlanningWindowTest, ProjectDescriptionMarksTheWindowAndEnterRewritesTheRe
   EXPECT_EQ(Reports(), reports + 2) << "a new date rewrites the report";
 }
 
+// The page writes the date as the window, the record and the analysis reports do, whatever the
+// user's locale.
+TEST_F(PlanningWindowTest, TheReportWritesTheDateYearFirst) {
+  const QLocale before;
+  QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+  w().DateTimePicker->setDate(QDate(2024, 3, 5));
+  w().WriteReport();
+  QLocale::setDefault(before);
+  EXPECT_TRUE(Page().contains("2024/3/5"));
+  EXPECT_FALSE(Page().contains("3/5/24"));
+}
+
 TEST_F(PlanningWindowTest, HideAndShowTheProjectDescription) {
   QTest::mouseClick(w().btn_hide, Qt::LeftButton);
   EXPECT_TRUE(w().panel_basdata->isHidden());

@@ -1,5 +1,7 @@
 #include "texts/text_set.h"
 
+#include "texts/messages.h"
+
 #include <gtest/gtest.h>
 
 TEST(TextSet, ReadsKeysTextsAndEscapes) {
@@ -43,4 +45,33 @@ TEST(CompiledTextSets, EnglishDiffersOnlyWhereItSays) {
   EXPECT_EQ(zh.Get("MainForm.Caption"), QString::fromUtf8("Vantorik—機車專用道分析"));
   EXPECT_EQ(en.Get("MainForm.Caption"), "ZEV-Motorcycle Lane Analysis");
   EXPECT_EQ(en.Get("msg.ErrorCaption"), QString::fromUtf8("錯誤訊息視窗"));
+}
+
+// The Qt-free code's messages: the Chinese set until an edition gives its own, with the values
+// put in for %1, %2 ...
+TEST(Messages, ChineseUntilTheEditionGivesItsOwn) {
+  const TextSet zh = ChineseTexts();
+  for (const QString &key : zh.Keys())
+    if (key.startsWith("msg."))
+      EXPECT_EQ(QString::fromStdString(texts::Message(key.toStdString())), zh.Get(key))
+          << key.toStdString();
+  EXPECT_EQ(texts::Message("msg.TableShort", {"RQFsf.ini", "121", "3"}),
+            "RQFsf.ini檔的數值不足：需要121個，只讀到3個");
+
+  UseMessagesOf(EnglishTexts());
+  EXPECT_EQ(texts::Message("msg.TableShort", {"RQFsf.ini", "121", "3"}),
+            "The file RQFsf.ini is too short: it needs 121 values and holds only 3.");
+  EXPECT_EQ(texts::Message("msg.InputNotANumber", {"PHF"}),
+            "The value \"%2\" of PHF is not a number.")
+      << "a marker without a value stays";
+  EXPECT_EQ(texts::Message("msg.NoSuchMessage"), "msg.NoSuchMessage");
+  UseMessagesOf(zh);
+}
+
+TEST(Messages, LaterLinesOfAKeyReplaceEarlierOnes) {
+  const auto messages =
+      texts::ParseMessages("# note\nmsg.A\tone\\ttwo\nForm.B\tnot a message\nmsg.A\tthree\r\n"
+                           "msg.Bad\tend \\\n");
+  EXPECT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages.at("msg.A"), "three");
 }
