@@ -405,7 +405,8 @@ void TMainForm::ChildActivated(QMdiSubWindow *window) {
   if (!window)
     return;
   for (QAction *menu : mergedMenus_)
-    menuBar()->removeAction(menu);
+    if (menu)
+      menuBar()->removeAction(menu);
   mergedMenus_.clear();
   auto *child = dynamic_cast<MdiChild *>(window->widget());
   if (!child)

@@ -176,8 +176,8 @@ private:
 
   const Edition &edition_;
   Services services_;
-  QPointer<QWidget> mergedFrom_;
-  QList<QAction *> mergedMenus_;
+  // The menus of the active child in the menu bar; they go with their window.
+  QList<QPointer<QAction>> mergedMenus_;
   QList<QAction *> windowList_;
   QList<QAction *> browserTools_;
   FileHistory history_;

@@ -1,4 +1,6 @@
 #include "desktop_world.h"
+#include "shell/cho_form.h"
+#include "shell/mdi_child.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +8,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using platform::Answer;
 
@@ -156,6 +163,38 @@ TEST_F(CloseSequence, ClosingTheLastChildResetsTheFrameCommands) {
   EXPECT_TRUE(main.Children().isEmpty());
   EXPECT_FALSE(main.FileSaveAsItem->isVisible());
   EXPECT_FALSE(main.WindowMenu->menuAction()->isVisible());
+}
+
+// The menus a window brings into the menu bar go with it: once the last child has closed and is
+// freed, New, Open and a browser window each come up with their own menus.
+TEST_F(CloseSequence, WindowsComeUpAgainAfterTheLastChildWent) {
+  TMainForm &main = world.Start();
+  const int frameMenus = main.menuBar()->actions().size();
+  QDir().mkpath(main.AppDataFilePath(""));
+  const QString project = main.AppDataFilePath("kept.RQF");
+  ASSERT_TRUE(world.NewWindow().SaveProject(project));
+  const std::pair<const char *, std::function<void()>> opens[] = {
+      {"New",
+       [&] {
+         DesktopWorld::WhenModal(
+             "ChoForm", [](QWidget &dialog) { static_cast<TChoForm &>(dialog).btn_ok->click(); });
+         main.FileNewItem->trigger();
+       }},
+      {"Open", [&] { main.OpenProjectFile(project); }},
+      {"browser", [&] { main.ViewBrowser->trigger(); }},
+      {"New again", [&] { world.NewWindow(); }},
+  };
+  for (const auto &[name, open] : opens) {
+    main.FileCloseClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(main.ClientArea->subWindowList().isEmpty()) << name;
+    open();
+    ASSERT_EQ(main.Children().size(), 1) << name;
+    main.ClientArea->setActiveSubWindow(main.Children().first());
+    const auto *child = dynamic_cast<MdiChild *>(main.ActiveChild());
+    ASSERT_NE(child, nullptr) << name;
+    EXPECT_EQ(main.menuBar()->actions().size(), frameMenus + child->MergedMenus().size()) << name;
+  }
 }
 
 TEST(WindowCommands, WindowMenuListsTheChildrenAndTilingPlacesThem) {
