@@ -1,11 +1,11 @@
 #include "shell/main_form.h"
 
 #include "analysis/project_record.h"
+#include "platform/browser_view.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/panel_status_bar.h"
 #include "platform/report_view.h"
-#include "platform/browser_view.h"
 #include "shell/about_box.h"
 #include "shell/cho_form.h"
 #include "shell/edition.h"
@@ -19,11 +19,11 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -774,7 +774,21 @@ void TMainForm::WindowTiltleHorClick() { TileChildren(Qt::Horizontal); }
 
 void TMainForm::WindowTitleVerClick() { TileChildren(Qt::Vertical); }
 
-void TMainForm::WindowCascade() { ClientArea->cascadeSubWindows(); }
+void TMainForm::WindowCascade() {
+  ClientArea->cascadeSubWindows();
+  // The cascade places the windows one title bar apart but sizes each by its size hint, which
+  // leaves a web view a few pixels: each window takes the room the last one leaves instead.
+  const QList<QMdiSubWindow *> children = Children();
+  QPoint last;
+  for (const QMdiSubWindow *child : children)
+    if (!child->isMinimized())
+      last = QPoint(std::max(last.x(), child->x()), std::max(last.y(), child->y()));
+  const QSize area = ClientArea->viewport()->size();
+  const QSize size = (area - QSize(last.x(), last.y())).expandedTo(area / 2);
+  for (QMdiSubWindow *child : children)
+    if (!child->isMinimized())
+      child->resize(size);
+}
 
 void TMainForm::WindowArrange() {
   // The minimised windows are lined up along the bottom of the frame.

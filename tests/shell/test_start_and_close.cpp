@@ -223,6 +223,29 @@ TEST(WindowCommands, WindowMenuListsTheChildrenAndTilingPlacesThem) {
   EXPECT_EQ(children[0]->geometry().bottom(), main.ClientArea->viewport()->rect().bottom());
 }
 
+// Cascaded windows step down one under the other, each large enough to show its content: a
+// browser window as much as an analysis window.
+TEST(WindowCommands, CascadedWindowsKeepARoomySize) {
+  DesktopWorld world(TestEdition(false));
+  TMainForm &main = world.Start();
+  world.NewWindow();
+  main.ViewBrowserClick();
+  world.NewWindow();
+  main.WindowCascade();
+  const QRect area = main.ClientArea->viewport()->rect();
+  const QList<QMdiSubWindow *> children = main.Children();
+  ASSERT_EQ(children.size(), 3);
+  for (int i = 0; i < children.size(); ++i) {
+    const QRect frame = children[i]->geometry();
+    EXPECT_GE(frame.width(), area.width() / 2) << i;
+    EXPECT_GE(frame.height(), area.height() / 2) << i;
+    EXPECT_TRUE(area.contains(frame)) << i;
+    if (i > 0) {
+      EXPECT_GT(frame.top(), children[i - 1]->geometry().top());
+    }
+  }
+}
+
 TEST(ShellServices, RunTheProgramInTheDataFolder) {
   DesktopWorld world(TestEdition(false));
   TMainForm &main = world.Start();
