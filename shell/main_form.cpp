@@ -511,8 +511,10 @@ void TMainForm::FileSaveAs(AnalysisWindow &window) {
   const QString proposal = window.ProjectFile().isEmpty()
                                ? AppDataFilePath(window.Caption() + ".RQF")
                                : window.ProjectFile();
+  // Only project files are offered: the first filter of the open dialog's list.
+  const QString filter = texts.Get("msg.ProjectFilter").section(";;", 0, 0);
   const QString path =
-      services_.dialogs.SaveFileName(this, {texts.Get("msg.ProjectFilter"), proposal, "RQF"});
+      ProjectFileName(services_.dialogs.SaveFileName(this, {filter, proposal, "RQF"}));
   if (path.isEmpty()) {
     window.SetModified(true);
     SetSaveEnabled(true);
@@ -524,6 +526,20 @@ void TMainForm::FileSaveAs(AnalysisWindow &window) {
   FileSave(window);
   if (window.IsModified())
     window.SetProjectFile(before);
+}
+
+QString TMainForm::ProjectFileName(const QString &chosen) {
+  // Open, the history and the file panel take a project by its extension exactly as written.
+  if (chosen.isEmpty() || chosen.endsWith(".RQF"))
+    return chosen;
+  const QString path = chosen + ".RQF";
+  // The save dialog asked about the name as chosen, not about this one.
+  if (QFileInfo::exists(path) &&
+      services_.dialogs.MessageBox(this, edition_.texts.Get("msg.ReplaceQuestion").arg(path),
+                                   edition_.texts.Get("MainForm.Caption"), platform::Icon::Question,
+                                   platform::Buttons::YesNo) != platform::Answer::Yes)
+    return QString();
+  return path;
 }
 
 void TMainForm::FileCloseClick() {

@@ -168,6 +168,9 @@ private:
   void ShowError(const QString &text);
   QPrinter &Printer();
   void PrintReport(AnalysisWindow &window, QPrinter &printer);
+  // The file name Save As writes: the chosen one, with ".RQF" added unless it ends so; empty
+  // when the user would not replace the file of that name.
+  QString ProjectFileName(const QString &chosen);
   void ReadFileHistory();
   void WriteFileHistory(const QByteArray &list);
   void ShowHistoryItems(const QStringList &paths);

@@ -19,8 +19,10 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
+using platform::Answer;
 using platform::ScriptedDialogs;
 
 namespace {
@@ -252,6 +254,60 @@ TEST_F(ProjectFiles, AFailedSaveSaysSoAndKeepsTheWindowChanged) {
     EXPECT_TRUE(main().FileSaveItem->isEnabled());
     EXPECT_TRUE(w.ProjectFile().isEmpty());
     EXPECT_TRUE(main().History().Entries().isEmpty());
+  }
+}
+
+// Save As writes a name that Open and the history take: ".RQF" follows whatever was typed unless
+// the name ends so, and only project files are offered. A file of the name so made is replaced
+// only when the user says so.
+TEST_F(ProjectFiles, SaveAsWritesANameOpenTakes) {
+  const struct {
+    const char *typed;
+    const char *saved;
+  } cases[] = {
+      {"plan.txt", "plan.txt.RQF"},
+      {"plan.rqf", "plan.rqf.RQF"},
+      {"plan", "plan.RQF"},
+      {"kept.RQF", "kept.RQF"},
+  };
+  for (const auto &c : cases) {
+    TChiForm &w = world.NewWindow();
+    w.edt_anaman->setText(c.typed);
+    w.MarkModified();
+    world.dialogs.Clear();
+    world.dialogs.ScriptFile(DataFile(c.typed));
+    main().FileSaveAs(w);
+    const QString saved = DataFile(c.saved);
+    EXPECT_EQ(world.dialogs.Events().back().caption, "Motorcycle Lane Files (*.RQF)");
+    EXPECT_EQ(world.dialogs.Boxes().size(), 1u) << "the notice only: " << c.typed;
+    EXPECT_TRUE(QFile::exists(saved)) << c.typed;
+    EXPECT_EQ(QFile::exists(DataFile(c.typed)), saved == DataFile(c.typed)) << c.typed;
+    EXPECT_EQ(w.ProjectFile(), saved);
+    EXPECT_FALSE(w.IsModified());
+    ASSERT_TRUE(main().History().Entries().contains(saved)) << c.typed;
+    main().File_history[main().History().Entries().indexOf(saved)]->trigger();
+    const auto &opened = *static_cast<TChiForm *>(main().Children().last()->widget());
+    EXPECT_EQ(opened.windowTitle(), c.saved);
+    EXPECT_EQ(opened.edt_anaman->text(), c.typed);
+  }
+
+  // "plan.txt" again: the dialog asked about plan.txt, so the program asks about plan.txt.RQF.
+  const QByteArray before = Bytes(DataFile("plan.txt.RQF"));
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    TChiForm &w = world.NewWindow();
+    w.edt_anaman->setText("other");
+    w.MarkModified();
+    world.dialogs.Clear();
+    world.dialogs.Script(Answer::Ok);
+    world.dialogs.Script(answer);
+    world.dialogs.ScriptFile(DataFile("plan.txt"));
+    main().FileSaveAs(w);
+    const auto boxes = world.dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].text.contains(DataFile("plan.txt.RQF")));
+    EXPECT_EQ(boxes[1].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(Bytes(DataFile("plan.txt.RQF")) == before, answer == Answer::No);
+    EXPECT_EQ(w.IsModified(), answer == Answer::No);
   }
 }
 
