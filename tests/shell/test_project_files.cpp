@@ -12,11 +12,13 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -486,6 +488,79 @@ TEST_F(ProjectFiles, PrintPreviewAndExportUseTheActiveReport) {
   main().FileOutItemClick();
   ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
   EXPECT_TRUE(world.dialogs.Boxes()[0].text.contains("/no/such/folder/report.htm"));
+}
+
+// An export writes a whole new file in place of the old one, or leaves the old one and says so:
+// when the page went before it was copied, or the PDF could not be made. No temporary file stays.
+TEST_F(ProjectFiles, AFailedExportKeepsTheFileThatWasThere) {
+  TChiForm &w = world.NewWindow();
+  auto *view = static_cast<platform::RecordingReportView *>(w.CppWeb);
+  const QString page = DataFile("report.htm"), pdf = DataFile("report.pdf");
+  QStringList kept = QDir(DataFile(QString())).entryList(QDir::Files);
+  const struct {
+    const char *name;
+    QString target;
+    std::function<void()> spoil;
+    QByteArray written; // empty: the export fails
+  } cases[] = {
+      {"page", page, [] {}, Bytes(w.ReportFile)},
+      {"PDF", pdf, [] {}, "%PDF-1.4 recorded"},
+      {"PDF failing", pdf, [&] { view->printsFail = true; }, {}},
+      {"page gone", page, [&] { QFile::remove(w.ReportFile); }, {}},
+  };
+  for (const auto &c : cases) {
+    Write(c.target, "old");
+    c.spoil();
+    world.dialogs.Clear();
+    world.dialogs.ScriptFile(c.target);
+    main().FileOutItemClick();
+    EXPECT_EQ(Bytes(c.target), c.written.isEmpty() ? "old" : c.written) << c.name;
+    const auto boxes = world.dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), c.written.isEmpty() ? 1u : 0u) << c.name;
+    if (!boxes.empty()) {
+      EXPECT_EQ(boxes[0].text, QString::fromUtf8("無法寫入檔案，報表未輸出：") + c.target);
+      EXPECT_EQ(boxes[0].icon, platform::Icon::Error);
+    }
+  }
+  kept << "report.htm"
+       << "report.pdf";
+  kept.sort();
+  QStringList files = QDir(DataFile(QString())).entryList(QDir::Files);
+  files.sort();
+  EXPECT_EQ(files, kept);
+}
+
+// A print job waits in a local event loop with the busy cursor showing; print, preview and export
+// asked for meanwhile are ignored, and the commands answer again once it is done.
+TEST_F(ProjectFiles, ReportCommandsWaitForTheJobUnderWay) {
+  TChiForm &w = world.NewWindow();
+  auto *view = static_cast<platform::RecordingReportView *>(w.CppWeb);
+  view->holdPrints = true;
+  QTimer finisher;
+  QObject::connect(&finisher, &QTimer::timeout, view, &platform::RecordingReportView::FinishPrint);
+  world.dialogs.Clear();
+  bool busy = false;
+  QTimer::singleShot(0, [&] {
+    busy = QGuiApplication::overrideCursor() &&
+           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    finisher.start(20);
+    world.dialogs.ScriptPrint();
+    world.dialogs.ScriptFile(DataFile("meanwhile.htm"));
+    main().FilePreviewClick();
+    main().FilePrint();
+    main().FileOutItemClick();
+  });
+  main().FilePreviewClick();
+  finisher.stop();
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(view->PrintCount(), 1);
+  EXPECT_EQ(world.dialogs.Events().size(), 1u) << "the one preview";
+  EXPECT_FALSE(QFile::exists(DataFile("meanwhile.htm")));
+
+  view->holdPrints = false;
+  main().FilePreviewClick();
+  EXPECT_EQ(view->PrintCount(), 2);
 }
 
 // Undo, Cut, Copy and Paste act on the project-description edits of the active window.
