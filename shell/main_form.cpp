@@ -1,6 +1,7 @@
 #include "shell/main_form.h"
 
 #include "analysis/project_record.h"
+#include "planning/planning_inputs.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/panel_status_bar.h"
@@ -41,6 +42,16 @@
 namespace {
 
 const QSize kBestDisplay(1024, 768);
+
+// The refusal of a record, with the line and the value that are wrong beneath it.
+QString RecordFaultText(const TextSet &texts, const std::optional<analysis::RecordFault> &fault) {
+  QString text = texts.Get("msg.FileFormatError");
+  if (fault && fault->line > 0)
+    text += "\n" + texts.Get("msg.FileFormatErrorAt")
+                       .arg(fault->line)
+                       .arg(QString::fromStdString(fault->value));
+  return text;
+}
 
 QAction *AddItem(QMenu *menu, QObject *owner, const char *name, const QKeySequence &keys = {}) {
   QAction *action = menu->addAction(QString());
@@ -441,8 +452,11 @@ void TMainForm::CreateAnalysisWindow() {
 }
 
 bool TMainForm::OpenProjectFile(const QString &path) {
+  // A record holds only values the inputs of its window take.
+  const analysis::RecordRules rules{edition_.inputRules, edition_.q60FromDailyTraffic,
+                                    planning::PlanningInputRules()};
   const analysis::RecordReading reading =
-      analysis::readProjectFile(QFile::encodeName(path).toStdString());
+      analysis::readProjectFile(QFile::encodeName(path).toStdString(), rules);
   if (reading.cannotOpen) {
     ShowError(edition_.texts.Get("msg.FileMissing"));
     return false;
@@ -450,7 +464,7 @@ bool TMainForm::OpenProjectFile(const QString &path) {
   AnalysisWindow *window =
       reading.record ? services_.makeAnalysisWindow(*this, reading.record->Kind) : nullptr;
   if (!window) {
-    ShowError(edition_.texts.Get("msg.FileFormatError"));
+    ShowError(RecordFaultText(edition_.texts, reading.fault));
     return false;
   }
   window->SetProjectFile(path);

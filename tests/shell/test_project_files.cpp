@@ -58,11 +58,14 @@ std::map<QString, QString> Snapshot(const TChiForm &w) {
   return values;
 }
 
+// Greens of first, first + 1, ... seconds, ambers of 3 and all-reds of 2.
 void SetGrid(TChiForm &w, analysis::Intersection at, int phases, int first) {
   for (int phase = 0; phase < phases; ++phase)
     for (analysis::TimeRow row : analysis::kTimeRows)
       static_cast<QLineEdit *>(w.PhaseControls[analysis::PhaseEditIndex(at, row, phase)])
-          ->setText(QString::number(first + 3 * phase + static_cast<int>(row)));
+          ->setText(QString::number(row == analysis::TimeRow::Green   ? first + phase
+                                    : row == analysis::TimeRow::Amber ? 3
+                                                                      : 2));
 }
 
 // A window of the analysis type whose values differ from a new window's.
@@ -95,16 +98,16 @@ void Fill(TChiForm &w, int type) {
   }
   if (type == 1) {
     SetGrid(w, analysis::Intersection::Own, 2, 40);
-    w.edt_cycle->setText("171");
+    w.edt_cycle->setText("91");
   } else if (type == 2) {
     SetGrid(w, analysis::Intersection::Upstream, 4, 20);
     SetGrid(w, analysis::Intersection::Downstream, 4, 30);
-    w.edt_upcycle->setText("414");
-    w.edt_downcycle->setText("534");
+    w.edt_upcycle->setText("106");
+    w.edt_downcycle->setText("146");
     w.edt_uptimedif->setText("12");
     w.UD_uptimedif->SetPosition(12);
-    w.edt_downtimedif->setText("-8");
-    w.UD_downtimedif->SetPosition(-8);
+    w.edt_downtimedif->setText("8");
+    w.UD_downtimedif->SetPosition(8);
   }
   if (w.edt_ADT) {
     w.edt_ADT->setText("25000");
