@@ -415,8 +415,9 @@ void TMainForm::ChildActivated(QMdiSubWindow *window) {
   // The menus of the last active child stay until another child takes its place.
   if (!window)
     return;
-  for (QAction *menu : mergedMenus_)
-    menuBar()->removeAction(menu);
+  for (const QPointer<QAction> &menu : mergedMenus_)
+    if (menu)
+      menuBar()->removeAction(menu);
   mergedMenus_.clear();
   auto *child = dynamic_cast<MdiChild *>(window->widget());
   if (!child)

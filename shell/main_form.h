@@ -177,7 +177,8 @@ private:
   const Edition &edition_;
   Services services_;
   QPointer<QWidget> mergedFrom_;
-  QList<QAction *> mergedMenus_;
+  // Gone when the child that gave them was deleted.
+  QList<QPointer<QAction>> mergedMenus_;
   QList<QAction *> windowList_;
   QList<QAction *> browserTools_;
   FileHistory history_;

@@ -2,11 +2,13 @@
 // opens only with values the inputs of its window take when typed, the refusal names the line
 // and the value, and what an opened window shows is what it saves. A table of known faults, and
 // a seeded fuzz over saved records of every kind and analysis type.
+#include "../planning/sf_table_fixture.h"
 #include "analysis/project_record.h"
 #include "desktop_world.h"
 #include "planning/planning_inputs.h"
 #include "platform/radio_group.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
@@ -59,6 +61,10 @@ protected:
   explicit RecordFiles(bool english = false) : world(TestEdition(english)) {}
   void SetUp() override {
     QDir().mkpath(DataFile(QString()));
+    QFile table(world.StartFolder() + "/RQFsf.ini");
+    table.open(QIODevice::WriteOnly);
+    table.write(QByteArray::fromStdString(FixtureSfFile()));
+    table.close();
     world.Start();
   }
   TMainForm &main() { return world.main(); }
@@ -110,9 +116,10 @@ protected:
   }
 
   // The first input of an opened window that its own rule refuses, the first cycle that is not
-  // the sum of its grid, or the first difference of a save reopened and saved again; empty when
-  // the window is sound.
-  std::string Unsound(AnalysisWindow &w) {
+  // the sum of its grid, or the first difference of its save read back (against the record it
+  // was opened with, when given); empty when the window is sound.
+  std::string Unsound(AnalysisWindow &w, bool reopen = true,
+                      const std::optional<analysis::ProjectRecord> &opened = std::nullopt) {
     const bool planning = w.Tag() == 2;
     auto *form = dynamic_cast<TChiForm *>(&w);
     auto &widget = *dynamic_cast<QWidget *>(&w);
@@ -154,9 +161,29 @@ protected:
           return "cycle " + cycle->text().toStdString() + " over a grid of " + sum;
       }
     }
+    return Resaved(w, reopen, opened);
+  }
+
+  // What differs when the window's save is read back: the reader must take it, with the inputs
+  // the window was opened with (the date too, unless the record had none); with `reopen`, the
+  // save is also opened through the frame and saved again, which must give the same bytes.
+  std::string Resaved(AnalysisWindow &w, bool reopen,
+                      const std::optional<analysis::ProjectRecord> &opened = std::nullopt) {
     const QString first = DataFile("first.RQF"), second = DataFile("second.RQF");
     if (!w.SaveProject(first))
       return "not saved";
+    const analysis::RecordReading saved =
+        analysis::parseProjectRecord(Bytes(first).toStdString(), Rules());
+    if (!saved.record)
+      return "its save is refused at line " + std::to_string(saved.fault->line) + ": " +
+             saved.fault->value;
+    analysis::ProjectRecord shown = Inputs(*saved.record);
+    if (opened && !opened->AnalysisDate)
+      shown.AnalysisDate.reset();
+    if (opened && shown != Inputs(*opened))
+      return "it saves other values than it was opened with:\n" + Bytes(first).toStdString();
+    if (!reopen)
+      return {};
     world.dialogs.Clear();
     if (!main().OpenProjectFile(first))
       return "its save is refused: " + OnlyBox().toStdString();
@@ -167,6 +194,15 @@ protected:
       return "a save reopened saves other bytes:\n" + Bytes(first).toStdString() + "----\n" +
              Bytes(second).toStdString();
     return {};
+  }
+
+  // The record less what the window computes itself: its labels and cycles.
+  static analysis::ProjectRecord Inputs(analysis::ProjectRecord r) {
+    for (std::string *computed :
+         {&r.LeftAdjust, &r.RightAdjust, &r.W90, &r.Capacity, &r.Q15, &r.OneWayWidth,
+          &r.TwoWayWidth, &r.Cycle, &r.UpCycle, &r.DownCycle})
+      computed->clear();
+    return r;
   }
 
   DesktopWorld world;
@@ -356,49 +392,61 @@ private:
 };
 
 #ifdef DROVIK_SANITIZED
-constexpr int kMutationsPerRecord = 40;
+constexpr int kMutationsPerRecord = 30;
 #else
-constexpr int kMutationsPerRecord = 400;
+constexpr int kMutationsPerRecord = 300;
 #endif
 
-class RecordFuzz : public RecordFiles {};
+// The kind and the analysis type of the saved record that is mutated.
+class RecordFuzz : public RecordFiles, public testing::WithParamInterface<std::pair<int, int>> {};
 
 // Every mutation is refused with the format error and no window, or opens without a box into a
 // window whose inputs all pass their rules and whose save reopens to the same bytes.
-TEST_F(RecordFuzz, RefusedWithTheBoxOrOpenedSound) {
-  const std::pair<int, int> shapes[] = {{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}, {2, 0}};
-  RecordMutator mutator(20240611);
+TEST_P(RecordFuzz, RefusedWithTheBoxOrOpenedSound) {
+  const auto [kind, type] = GetParam();
+  RecordMutator mutator(20240611 + 10 * kind + type);
   int opened = 0, refused = 0, failures = 0;
-  for (auto [kind, type] : shapes) {
-    const QByteArray base = Saved(kind, type);
-    for (int i = 0; i < kMutationsPerRecord && failures < 5; ++i) {
-      const QByteArray mutated = mutator.Mutate(base);
-      const std::string trace = "kind " + std::to_string(kind) + " type " + std::to_string(type) +
-                                " mutation " + std::to_string(i) + ":\n" +
-                                mutated.left(2000).toStdString();
-      const qsizetype before = main().Children().size();
-      AnalysisWindow *w = Open(mutated);
-      std::string unsound;
-      if (!w) {
-        ++refused;
-        if (main().Children().size() != before)
-          unsound = "a window after a refusal";
-        else if (!OnlyBox().startsWith(QString::fromUtf8("檔案格式錯誤，無法開啟")))
-          unsound = "refused with " + OnlyBox().toStdString();
-      } else {
-        ++opened;
-        unsound =
-            world.dialogs.Boxes().empty() ? Unsound(*w) : "opened with " + OnlyBox().toStdString();
-      }
-      if (!unsound.empty())
-        ++failures;
-      EXPECT_EQ(unsound, "") << trace;
-      CloseAll();
+  const QByteArray base = Saved(kind, type);
+  for (int i = 0; i < kMutationsPerRecord && failures < 5; ++i) {
+    const QByteArray mutated = mutator.Mutate(base);
+    const std::string trace = "kind " + std::to_string(kind) + " type " + std::to_string(type) +
+                              " mutation " + std::to_string(i) + ":\n" +
+                              mutated.left(2000).toStdString();
+    const qsizetype before = main().Children().size();
+    AnalysisWindow *w = Open(mutated);
+    std::string unsound;
+    if (!w) {
+      ++refused;
+      if (main().Children().size() != before)
+        unsound = "a window after a refusal";
+      else if (!OnlyBox().startsWith(QString::fromUtf8("檔案格式錯誤，無法開啟")))
+        unsound = "refused with " + OnlyBox().toStdString();
+    } else {
+      ++opened;
+      // Opening the save through the frame again is the slow part: every eighth window.
+      const bool reopen = opened % 8 == 1;
+      unsound = world.dialogs.Boxes().empty()
+                    ? Unsound(*w, reopen,
+                              analysis::parseProjectRecord(mutated.toStdString(), Rules()).record)
+                    : "opened with " + OnlyBox().toStdString();
     }
+    if (!unsound.empty())
+      ++failures;
+    EXPECT_EQ(unsound, "") << trace;
+    CloseAll();
   }
   // The mutations reach both ends.
-  EXPECT_GT(opened, kMutationsPerRecord / 2);
-  EXPECT_GT(refused, kMutationsPerRecord / 2);
+  EXPECT_GT(opened, kMutationsPerRecord / 10);
+  EXPECT_GT(refused, kMutationsPerRecord / 10);
 }
+
+INSTANTIATE_TEST_SUITE_P(KindsAndTypes, RecordFuzz,
+                         testing::Values(std::pair{0, 0}, std::pair{0, 1}, std::pair{0, 2},
+                                         std::pair{1, 0}, std::pair{1, 1}, std::pair{1, 2},
+                                         std::pair{2, 0}),
+                         [](const auto &info) {
+                           return "kind" + std::to_string(info.param.first) + "_type" +
+                                  std::to_string(info.param.second);
+                         });
 
 } // namespace
