@@ -317,15 +317,17 @@ TEST_F(ProjectFiles, ABadRecordMakesNoWindow) {
     changed[line - 1] = value;
     return changed.join('\n');
   };
+  // The box names the line and the value found there (none where the record ends early).
   const struct {
     const char *name;
     QByteArray bytes;
+    const char *where;
   } cases[] = {
-      {"truncated", lines.mid(0, 20).join('\n')},
-      {"letter in a number", with(13, "2.5x")},
-      {"item index out of range", with(14, "7")},
-      {"unknown kind", with(1, "3")},
-      {"empty", ""},
+      {"truncated", lines.mid(0, 20).join('\n'), "第21行：「」"},
+      {"letter in a number", with(13, "2.5x"), "第13行：「2.5x」"},
+      {"item index out of range", with(14, "7"), "第14行：「7」"},
+      {"unknown kind", with(1, "3"), "第1行：「3」"},
+      {"empty", "", "第1行：「」"},
   };
   const QString before = main().LastFileName;
   for (const auto &c : cases) {
@@ -334,7 +336,9 @@ TEST_F(ProjectFiles, ABadRecordMakesNoWindow) {
     EXPECT_FALSE(main().OpenProjectFile(DataFile("case.RQF"))) << c.name;
     EXPECT_EQ(ChildCount(), 1) << c.name;
     ASSERT_EQ(world.dialogs.Boxes().size(), 1u) << c.name;
-    EXPECT_EQ(world.dialogs.Boxes()[0].text, QString::fromUtf8("檔案格式錯誤，無法開啟"));
+    EXPECT_EQ(world.dialogs.Boxes()[0].text,
+              QString::fromUtf8("檔案格式錯誤，無法開啟\n") + QString::fromUtf8(c.where))
+        << c.name;
     EXPECT_EQ(world.dialogs.Events()[0].sound, platform::Sound::Error);
     EXPECT_EQ(main().LastFileName, before) << c.name;
   }
