@@ -199,6 +199,7 @@ private:
                    const analysis::InputUpdate &update) override;
   void Recompute(const analysis::InputRule &rule, const analysis::Recompute &what);
   bool DeriveQ60();
+  void ShowQ60(const QString &text);
   // The key an edit's handlers see for an event: the key pressed, or Enter when the user
   // leaves the edit; none for other events.
   std::optional<int> HandlerKey(const QEvent *event) const;

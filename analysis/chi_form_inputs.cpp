@@ -123,12 +123,15 @@ bool TChiForm::DeriveQ60() {
     ShowFailure(Text(q60.error));
     return false;
   }
-  // A derived Q60 shows whole, five digits too; a typed one still stops at the edit's limit,
-  // and its commit check turns away a longer text.
-  const QString text = Text(q60.text);
+  ShowQ60(Text(q60.text));
+  return true;
+}
+
+// A derived Q60 shows whole, five digits too; a typed one still stops at the edit's limit, and
+// its commit check turns away a longer text.
+void TChiForm::ShowQ60(const QString &text) {
   edt_Q60->setMaxLength(std::max(
       analysis::FindInputRule(main_.edition().inputRules(window_), "edt_Q60")->editMaxLength,
       static_cast<int>(text.size())));
   edt_Q60->setText(text);
-  return true;
 }

@@ -152,16 +152,33 @@ void TChiForm::LoadProject(const analysis::ProjectRecord &record) {
   radgro_analysisClick();
   Cbo_LSep->setCurrentIndex(r.LeftSeparation);
   Cbo_RSep->setCurrentIndex(r.RightSeparation);
-  // "???" marks a label that was empty when saved; the computation below fills the others.
+  // The labels show the window's own results, never the record's texts: the computation below
+  // fills those of the analysis type, the others stay empty.
   for (auto [value, label] : RecordLabels(r))
-    label->setText(*value == "???" ? QString() : Q(*value));
+    label->clear();
   // Inputs of the type that the record does not hold keep the new window's texts.
-  for (auto [value, edit] : RecordInputs(r))
-    if (!value->empty())
+  for (auto [value, edit] : RecordInputs(r)) {
+    if (value->empty())
+      continue;
+    if (edit == edt_Q60)
+      ShowQ60(Q(*value));
+    else
       edit->setText(Q(*value));
+  }
   for (auto [value, edit] : RecordTimings(r))
     if (!value->empty())
       edit->setText(Q(*value));
+  // The cycles are the sums of the grid, whatever the record says.
+  const std::vector<Intersection> grids =
+      r.AnalysisType == 1   ? std::vector{Intersection::Own}
+      : r.AnalysisType == 2 ? std::vector{Intersection::Upstream, Intersection::Downstream}
+                            : std::vector<Intersection>{};
+  for (Intersection at : grids) {
+    const analysis::CycleSum cycle =
+        analysis::CycleAfterEntry(TimingTexts(), at, PhaseCountEdit(at)->text().toStdString());
+    if (cycle.ok())
+      CycleEdit(at)->setText(QString::fromStdString(cycle.text()));
+  }
   SetUpDownsFromInputs();
   ComputeCapacity();
   WriteReport();

@@ -9,16 +9,23 @@
 //     is written "???" and read back empty;
 //   - computed labels are written as their text and one blank, "???" when empty; "???" is read
 //     back as it stands;
-//   - the date is written "yyyy/M/d"; "yyyy/M/d" and "yyyy-MM-dd" are read, any other token
-//     reads as no date (the window then shows today);
+//   - the date is written "yyyy/M/d" with a four-digit year; "yyyy/M/d" and "yyyy-MM-dd" are
+//     read, any other token and any date the date control cannot show reads as no date (the
+//     window then shows today);
 //   - item indexes and inputs as they stand. The window gives every input as one token (an
 //     empty edit as its reset text); the writer removes white space and writes an empty value as
 //     "???" so that no line goes missing.
+// The reader takes an input only when the window would take it typed into that input: it checks
+// each value with the input's own rule (the edit's length, the characters, the range), so that a
+// window never shows a value its inputs refuse. Free texts are read as the writer writes them.
 // Saving the same values twice writes the same bytes.
 #pragma once
 
+#include "analysis/input_rules.h"
+
 #include <array>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -99,24 +106,50 @@ struct ProjectRecord {
   bool operator==(const ProjectRecord &) const = default;
 };
 
+// The earliest date the windows' date control shows; a record's earlier date is no date.
+inline constexpr RecordDate kEarliestDate{1752, 9, 14};
+
+// The longest free text the basic-data edits take (in UTF-16 code units, as the edits count).
+inline constexpr int kFreeTextMaxLength = 32767;
+
 // The number of lines of a record: kind 0 has 27, 35 or 57 lines (analysis type 0, 1, 2),
 // kind 1 has 30, 38 or 60, kind 2 has 17. Zero for a kind that has no record.
 int recordLineCount(int kind, int analysisType);
 
+// The rules of the inputs a record fills: those the windows of the edition check typed values
+// with.
+struct RecordRules {
+  InputRuleSet analysisInputs = InputRules;          // kinds 0 and 1
+  Q60Rule q60FromDailyTraffic = Q60FromDailyTraffic; // kind 1 derives its Q60 with it
+  std::span<const InputRule> planningInputs{};       // kind 2
+};
+
+// Where a record went wrong: the line of the file and the value found there (at most
+// kFaultValueLength characters of it, for the message). Line 0: the file as a whole (text
+// neither UTF-8 nor Big5); a missing value names the line after the last and an empty value.
+struct RecordFault {
+  int line = 0;
+  std::string value;
+  bool operator==(const RecordFault &) const = default;
+};
+inline constexpr std::size_t kFaultValueLength = 40;
+
 struct RecordReading {
   // Set when the file could be read and all its values are sound.
   std::optional<ProjectRecord> record;
+  // Set when the file could be read but holds no sound record.
+  std::optional<RecordFault> fault;
   // The file could not be read at all (missing, a folder, no permission).
   bool cannotOpen = false;
 };
 
-// Parses a whole record. Empty when anything is wrong: text neither UTF-8 nor Big5, an unknown
-// kind, a missing or surplus value, an item index out of range, an input that is no number (or
-// no whole number where the window takes an integer: length, phase counts and offsets).
-std::optional<ProjectRecord> parseProjectRecord(std::string_view bytes);
+// Parses a whole record. No record but a fault when anything is wrong: text neither UTF-8 nor
+// Big5, an unknown kind, a missing or surplus value, an item index out of range, an input its
+// rule refuses, a free text longer than its edit takes.
+RecordReading parseProjectRecord(std::string_view bytes, const RecordRules &rules);
 
 // Reads and parses the file at path.
-RecordReading readProjectFile(const std::string &path);
+RecordReading readProjectFile(const std::string &path, const RecordRules &rules);
 
 // The record as the file holds it (UTF-8, LF line ends).
 std::string formatProjectRecord(const ProjectRecord &record);

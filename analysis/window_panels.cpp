@@ -1,6 +1,7 @@
 #include "analysis/window_panels.h"
 
 #include "analysis/form_parts.h"
+#include "analysis/project_record.h"
 #include "shell/frame.h"
 #include "shell/services.h"
 
@@ -33,12 +34,17 @@ BasicDataPanel::BasicDataPanel(QWidget *parent) : QGroupBox(parent) {
     const int column = (i % 2) * 2;
     grid->addWidget(Label(this, rows[i].first), row, column);
     *edits[i] = Named(new QLineEdit(this), rows[i].second);
+    // The project reader refuses a longer text, which the edit would cut.
+    (*edits[i])->setMaxLength(analysis::kFreeTextMaxLength);
     grid->addWidget(*edits[i], row, column + 1);
   }
   grid->addWidget(Label(this, "lab_date"), 4, 0);
   DateTimePicker = Named(new QDateEdit(this), "DateTimePicker");
   DateTimePicker->setCalendarPopup(true);
   DateTimePicker->setDisplayFormat("yyyy/M/d");
+  // The project reader takes an earlier date for no date rather than have the control clamp it.
+  const analysis::RecordDate earliest = analysis::kEarliestDate;
+  DateTimePicker->setMinimumDate(QDate(earliest.year, earliest.month, earliest.day));
   grid->addWidget(DateTimePicker, 4, 1);
   btn_hide = Named(new QPushButton(this), "btn_hide");
   grid->addWidget(btn_hide, 4, 3, Qt::AlignRight);

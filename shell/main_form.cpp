@@ -1,6 +1,7 @@
 #include "shell/main_form.h"
 
 #include "analysis/project_record.h"
+#include "planning/planning_inputs.h"
 #include "platform/browser_view.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
@@ -46,6 +47,16 @@ namespace {
 const QSize kBestDisplay(1024, 768);
 // Dots per inch of printed and previewed reports.
 constexpr int kPrintResolution = 300;
+
+// The refusal of a record, with the line and the value that are wrong beneath it.
+QString RecordFaultText(const TextSet &texts, const std::optional<analysis::RecordFault> &fault) {
+  QString text = texts.Get("msg.FileFormatError");
+  if (fault && fault->line > 0)
+    text += "\n" + texts.Get("msg.FileFormatErrorAt")
+                       .arg(fault->line)
+                       .arg(QString::fromStdString(fault->value));
+  return text;
+}
 
 QAction *AddItem(QMenu *menu, QObject *owner, const char *name, const QKeySequence &keys = {}) {
   QAction *action = menu->addAction(QString());
@@ -415,7 +426,7 @@ void TMainForm::ChildActivated(QMdiSubWindow *window) {
   // The menus of the last active child stay until another child takes its place.
   if (!window)
     return;
-  for (QAction *menu : mergedMenus_)
+  for (const QPointer<QAction> &menu : mergedMenus_)
     if (menu)
       menuBar()->removeAction(menu);
   mergedMenus_.clear();
@@ -453,8 +464,11 @@ void TMainForm::CreateAnalysisWindow() {
 }
 
 bool TMainForm::OpenProjectFile(const QString &path) {
+  // A record holds only values the inputs of its window take.
+  const analysis::RecordRules rules{edition_.inputRules, edition_.q60FromDailyTraffic,
+                                    planning::PlanningInputRules()};
   const analysis::RecordReading reading =
-      analysis::readProjectFile(QFile::encodeName(path).toStdString());
+      analysis::readProjectFile(QFile::encodeName(path).toStdString(), rules);
   if (reading.cannotOpen) {
     ShowError(edition_.texts.Get("msg.FileMissing"));
     return false;
@@ -462,7 +476,7 @@ bool TMainForm::OpenProjectFile(const QString &path) {
   AnalysisWindow *window =
       reading.record ? services_.makeAnalysisWindow(*this, reading.record->Kind) : nullptr;
   if (!window) {
-    ShowError(edition_.texts.Get("msg.FileFormatError"));
+    ShowError(RecordFaultText(edition_.texts, reading.fault));
     return false;
   }
   window->SetProjectFile(path);

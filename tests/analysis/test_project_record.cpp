@@ -3,6 +3,7 @@
 
 #include "analysis/file_text.h"
 #include "analysis/project_record.h"
+#include "planning/planning_inputs.h"
 
 #include <gtest/gtest.h>
 
@@ -16,6 +17,13 @@ namespace {
 
 using analysis::ProjectRecord;
 using analysis::RecordDate;
+
+// The rules of the Chinese edition's windows.
+const analysis::RecordRules kRules{.planningInputs = planning::PlanningInputRules()};
+
+std::optional<ProjectRecord> parse(std::string_view bytes) {
+  return analysis::parseProjectRecord(bytes, kRules).record;
+}
 
 int lineCount(const std::string &text) {
   return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
@@ -70,15 +78,15 @@ ProjectRecord filledRecord(int kind, int analysisType) {
     r.Cycle = "120";
     r.Timings = {"50", "3", "2", "60", "3", "2"};
   } else if (analysisType == 2) {
-    r.UpPhaseCount = "3";
+    r.UpPhaseCount = "4";
     r.UpCycle = "150";
-    r.UpOffset = "-12";
+    r.UpOffset = "12";
     r.DownPhaseCount = "4";
     r.DownCycle = "160";
     r.DownOffset = "20";
     for (int i = 0; i < 12; ++i) {
-      r.UpTimings[i] = std::to_string(10 + i);
-      r.DownTimings[i] = std::to_string(30 + i);
+      r.UpTimings[i] = std::to_string(i % 3 == 0 ? 10 + i : 2 + i % 3);
+      r.DownTimings[i] = std::to_string(i % 3 == 0 ? 30 + i : 3 + i % 3);
     }
   }
   if (kind == 1) {
@@ -110,7 +118,7 @@ TEST_P(EveryRecordShape, WritesItsLineCountAndReadsBackValueForValue) {
   EXPECT_EQ(lineCount(text), shape.lines);
   EXPECT_EQ(analysis::recordLineCount(shape.kind, shape.analysisType), shape.lines);
 
-  const std::optional<ProjectRecord> read = analysis::parseProjectRecord(text);
+  const std::optional<ProjectRecord> read = parse(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(*read, saved);
   // Saving what was read gives the same bytes.
@@ -124,7 +132,7 @@ TEST_P(EveryRecordShape, ReadsCrLfLineEndsAsLf) {
   std::string crlf;
   for (char c : text)
     crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(analysis::parseProjectRecord(crlf), analysis::parseProjectRecord(text));
+  EXPECT_EQ(parse(crlf), parse(text));
 }
 
 TEST_P(EveryRecordShape, RefusesTheRecordCutShortAtAnyLine) {
@@ -134,9 +142,9 @@ TEST_P(EveryRecordShape, RefusesTheRecordCutShortAtAnyLine) {
   std::size_t end = 0;
   for (int line = 1; line < shape.lines; ++line) {
     end = text.find('\n', end) + 1;
-    EXPECT_FALSE(analysis::parseProjectRecord(text.substr(0, end))) << "cut after line " << line;
+    EXPECT_FALSE(parse(text.substr(0, end))) << "cut after line " << line;
   }
-  EXPECT_FALSE(analysis::parseProjectRecord(text + "surplus\n"));
+  EXPECT_FALSE(parse(text + "surplus\n"));
 }
 
 INSTANTIATE_TEST_SUITE_P(ProjectRecord, EveryRecordShape,
@@ -195,8 +203,7 @@ TEST(ProjectRecord, FreeTextsLoseEveryWhiteSpaceAndEmptyOnesComeBackEmpty) {
   r.Agency = "交通\u3000部\u00a0局";
   r.AnalysisPeriod = "";
   r.FromTo = "\r\n";
-  const std::optional<ProjectRecord> read =
-      analysis::parseProjectRecord(analysis::formatProjectRecord(r));
+  const std::optional<ProjectRecord> read = parse(analysis::formatProjectRecord(r));
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Title, "機車專用道分析");
   EXPECT_EQ(read->Analyst, "WangDaMing");
@@ -212,7 +219,7 @@ TEST(ProjectRecord, LabelsKeepTheirTrailingBlankAndEmptyOnesReadAsQuestionMarks)
   r.Capacity = "";
   const std::string text = analysis::formatProjectRecord(r);
   EXPECT_NE(text.find("\n2.23 \n"), std::string::npos);
-  const std::optional<ProjectRecord> read = analysis::parseProjectRecord(text);
+  const std::optional<ProjectRecord> read = parse(text);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->W90, "2.23");
   EXPECT_EQ(read->Capacity, "???");
@@ -245,8 +252,7 @@ TEST(ProjectRecord, ReadsBothDateFormsAndTakesAnyOtherAsNoDate) {
   };
   const std::string text = analysis::formatProjectRecord(filledRecord(0, 0));
   for (const Case &c : cases) {
-    const std::optional<ProjectRecord> read =
-        analysis::parseProjectRecord(replaceLine(text, 5, c.token));
+    const std::optional<ProjectRecord> read = parse(replaceLine(text, 5, c.token));
     ASSERT_TRUE(read) << c.token;
     EXPECT_EQ(read->AnalysisDate, c.date) << c.token;
   }
@@ -281,22 +287,21 @@ TEST(ProjectRecord, RefusesABadValueAnywhere) {
   for (const Case &c : cases) {
     const std::string text = replaceLine(
         analysis::formatProjectRecord(filledRecord(c.kind, c.analysisType)), c.line, c.value);
-    EXPECT_FALSE(analysis::parseProjectRecord(text))
-        << "kind " << c.kind << " line " << c.line << " " << c.value;
+    EXPECT_FALSE(parse(text)) << "kind " << c.kind << " line " << c.line << " " << c.value;
   }
 }
 
 TEST(ProjectRecord, RefusesFilesThatHoldNoRecord) {
   for (const std::string &bytes :
        {std::string(), std::string("  \r\n"), std::string("\xff\xfe\xff"), std::string("0\n")})
-    EXPECT_FALSE(analysis::parseProjectRecord(bytes)) << bytes;
+    EXPECT_FALSE(parse(bytes)) << bytes;
 }
 
 TEST(ProjectRecord, ReadsBig5FilesFromOlderSystems) {
   const std::optional<std::string> bytes =
       analysis::readFileBytes(FIXTURES_DIR "/operational_big5.RQF");
   ASSERT_TRUE(bytes);
-  const std::optional<ProjectRecord> read = analysis::parseProjectRecord(*bytes);
+  const std::optional<ProjectRecord> read = parse(*bytes);
   ASSERT_TRUE(read);
   EXPECT_EQ(read->Title, "機車專用道運轉分析");
   EXPECT_EQ(read->Analyst, "王大明");
@@ -311,13 +316,13 @@ TEST(ProjectRecord, FilesThatCannotBeOpenedOrWrittenAreReported) {
       std::filesystem::temp_directory_path() / ("project_record_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "plan.RQF").string();
-  EXPECT_TRUE(analysis::readProjectFile(path).cannotOpen);
-  EXPECT_TRUE(analysis::readProjectFile(folder.string()).cannotOpen);
+  EXPECT_TRUE(analysis::readProjectFile(path, kRules).cannotOpen);
+  EXPECT_TRUE(analysis::readProjectFile(folder.string(), kRules).cannotOpen);
   EXPECT_FALSE(
       analysis::writeProjectFile((folder / "no" / "plan.RQF").string(), filledRecord(0, 0)));
 
   ASSERT_TRUE(analysis::writeProjectFile(path, filledRecord(0, 1)));
-  const analysis::RecordReading reading = analysis::readProjectFile(path);
+  const analysis::RecordReading reading = analysis::readProjectFile(path, kRules);
   EXPECT_FALSE(reading.cannotOpen);
   EXPECT_EQ(reading.record, filledRecord(0, 1));
   std::filesystem::remove_all(folder);
@@ -335,3 +340,51 @@ TEST(FileText, DecodesUtf8AsItIsAndBig5ByItsCodePage) {
 }
 
 } // namespace
+
+// The fault names the line of the file and the value found there.
+TEST(ProjectRecord, NamesTheLineAndTheValueOfAFault) {
+  const std::string text = analysis::formatProjectRecord(filledRecord(0, 0));
+  std::string crlf;
+  for (char c : replaceLine(text, 13, "-5"))
+    crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  const struct {
+    const char *name;
+    std::string bytes;
+    analysis::RecordFault fault;
+  } cases[] = {
+      {"width out of range, CR LF", crlf, {13, "-5"}},
+      {"unknown kind", replaceLine(text, 1, "3"), {1, "3"}},
+      {"cut short after line 20", text.substr(0, text.find("\n8123 \n")), {21, ""}},
+      {"surplus value", text + "surplus\n", {28, "surplus"}},
+      {"long analyst",
+       replaceLine(text, 3, std::string(40000, 'x')),
+       {3, std::string(analysis::kFaultValueLength, 'x') + "…"}},
+      {"not UTF-8 nor Big5", "\xff\xfe\xff", {0, ""}},
+  };
+  for (const auto &c : cases) {
+    const analysis::RecordReading reading = analysis::parseProjectRecord(c.bytes, kRules);
+    EXPECT_FALSE(reading.record) << c.name;
+    EXPECT_EQ(reading.fault, c.fault) << c.name;
+  }
+}
+
+// The year is written with four digits, and a date before the first the date control shows
+// reads as no date rather than as a different one.
+TEST(ProjectRecord, WritesFourDigitYearsAndTakesNoDateBeforeTheControlsFirst) {
+  ProjectRecord r = filledRecord(2, 0);
+  r.AnalysisDate = RecordDate{999, 1, 1};
+  const std::string text = analysis::formatProjectRecord(r);
+  EXPECT_EQ(text.substr(text.find("\n0999")), "\n0999/1/1\n" + text.substr(text.find("07:00")));
+  const struct {
+    const char *token;
+    std::optional<RecordDate> date;
+  } cases[] = {{"0999/1/1", std::nullopt},
+               {"1752/9/13", std::nullopt},
+               {"1752/9/14", analysis::kEarliestDate},
+               {"9999/12/31", RecordDate{9999, 12, 31}}};
+  for (const auto &c : cases) {
+    const std::optional<ProjectRecord> read = parse(replaceLine(text, 5, c.token));
+    ASSERT_TRUE(read) << c.token;
+    EXPECT_EQ(read->AnalysisDate, c.date) << c.token;
+  }
+}

@@ -3,6 +3,7 @@
 #include "analysis/project_record.h"
 #include "analysis/window_panels.h"
 #include "chi_form2_fixture.h"
+#include "planning/planning_inputs.h"
 #include "platform/radio_group.h"
 #include "platform/up_down.h"
 
@@ -14,6 +15,8 @@
 #include <QTemporaryDir>
 
 namespace {
+
+const analysis::RecordRules kRules{.planningInputs = planning::PlanningInputRules()};
 
 std::string ReadAll(const QString &path) {
   QFile file(path);
@@ -58,7 +61,8 @@ TEST_F(PlanningWindowTest, AnEmptiedInputIsSavedAsItsResetText) {
   w().edt_K->setText("");
   const QString path = folder.path() + "/p.RQF";
   ASSERT_TRUE(w().SaveProject(path));
-  const std::optional<analysis::ProjectRecord> record = analysis::parseProjectRecord(ReadAll(path));
+  const std::optional<analysis::ProjectRecord> record =
+      analysis::parseProjectRecord(ReadAll(path), kRules).record;
   ASSERT_TRUE(record);
   EXPECT_EQ(record->KFactor, "0.10");
 }
@@ -70,7 +74,8 @@ TEST_F(PlanningWindowTest, TheFocusedEditIsCommittedBeforeSaving) {
   QTest::keyClicks(w().edt_phf, "0.2");
   ASSERT_TRUE(w().SaveProject(folder.path() + "/p.RQF"));
   EXPECT_EQ(w().edt_phf->text(), "0.90") << "the refused text was put back before it was saved";
-  EXPECT_EQ(analysis::parseProjectRecord(ReadAll(folder.path() + "/p.RQF"))->PHF, "0.90");
+  EXPECT_EQ(analysis::parseProjectRecord(ReadAll(folder.path() + "/p.RQF"), kRules).record->PHF,
+            "0.90");
 }
 
 TEST_F(PlanningWindowTest, ASaveToAFolderThatCannotBeWrittenFails) {
@@ -87,7 +92,7 @@ TEST_F(PlanningWindowTest, ARecordReadsBackIntoANewWindowValueForValue) {
   w().DateTimePicker->setDate(QDate(2023, 11, 30));
   const QString path = folder.path() + "/round.RQF";
   ASSERT_TRUE(w().SaveProject(path));
-  const analysis::RecordReading reading = analysis::readProjectFile(path.toStdString());
+  const analysis::RecordReading reading = analysis::readProjectFile(path.toStdString(), kRules);
   ASSERT_TRUE(reading.record);
 
   TChiForm2 &copy = world.NewPlanningWindow();
@@ -127,7 +132,7 @@ TEST_F(PlanningWindowTest, ARecordOfARuralAreaDisablesTheRoadTypeAndKeepsItsFact
 
 TEST_F(PlanningWindowTest, TheShippedSampleOpensAsItWasSaved) {
   const analysis::RecordReading reading =
-      analysis::readProjectFile(std::string(DATA_DIR) + "/PlanningSample.RQF");
+      analysis::readProjectFile(std::string(DATA_DIR) + "/PlanningSample.RQF", kRules);
   ASSERT_TRUE(reading.record);
   ASSERT_EQ(reading.record->Kind, 2);
   TChiForm2 &sample = world.NewPlanningWindow();

@@ -62,11 +62,14 @@ std::map<QString, QString> Snapshot(const TChiForm &w) {
   return values;
 }
 
+// Greens of first, first + 1, ... seconds, ambers of 3 and all-reds of 2.
 void SetGrid(TChiForm &w, analysis::Intersection at, int phases, int first) {
   for (int phase = 0; phase < phases; ++phase)
     for (analysis::TimeRow row : analysis::kTimeRows)
       static_cast<QLineEdit *>(w.PhaseControls[analysis::PhaseEditIndex(at, row, phase)])
-          ->setText(QString::number(first + 3 * phase + static_cast<int>(row)));
+          ->setText(QString::number(row == analysis::TimeRow::Green   ? first + phase
+                                    : row == analysis::TimeRow::Amber ? 3
+                                                                      : 2));
 }
 
 // A window of the analysis type whose values differ from a new window's.
@@ -99,16 +102,16 @@ void Fill(TChiForm &w, int type) {
   }
   if (type == 1) {
     SetGrid(w, analysis::Intersection::Own, 2, 40);
-    w.edt_cycle->setText("171");
+    w.edt_cycle->setText("91");
   } else if (type == 2) {
     SetGrid(w, analysis::Intersection::Upstream, 4, 20);
     SetGrid(w, analysis::Intersection::Downstream, 4, 30);
-    w.edt_upcycle->setText("414");
-    w.edt_downcycle->setText("534");
+    w.edt_upcycle->setText("106");
+    w.edt_downcycle->setText("146");
     w.edt_uptimedif->setText("12");
     w.UD_uptimedif->SetPosition(12);
-    w.edt_downtimedif->setText("-8");
-    w.UD_downtimedif->SetPosition(-8);
+    w.edt_downtimedif->setText("8");
+    w.UD_downtimedif->SetPosition(8);
   }
   if (w.edt_ADT) {
     w.edt_ADT->setText("25000");
@@ -372,15 +375,17 @@ TEST_F(ProjectFiles, ABadRecordMakesNoWindow) {
     changed[line - 1] = value;
     return changed.join('\n');
   };
+  // The box names the line and the value found there (none where the record ends early).
   const struct {
     const char *name;
     QByteArray bytes;
+    const char *where;
   } cases[] = {
-      {"truncated", lines.mid(0, 20).join('\n')},
-      {"letter in a number", with(13, "2.5x")},
-      {"item index out of range", with(14, "7")},
-      {"unknown kind", with(1, "3")},
-      {"empty", ""},
+      {"truncated", lines.mid(0, 20).join('\n'), "第21行：「」"},
+      {"letter in a number", with(13, "2.5x"), "第13行：「2.5x」"},
+      {"item index out of range", with(14, "7"), "第14行：「7」"},
+      {"unknown kind", with(1, "3"), "第1行：「3」"},
+      {"empty", "", "第1行：「」"},
   };
   const QString before = main().LastFileName;
   for (const auto &c : cases) {
@@ -389,7 +394,9 @@ TEST_F(ProjectFiles, ABadRecordMakesNoWindow) {
     EXPECT_FALSE(main().OpenProjectFile(DataFile("case.RQF"))) << c.name;
     EXPECT_EQ(ChildCount(), 1) << c.name;
     ASSERT_EQ(world.dialogs.Boxes().size(), 1u) << c.name;
-    EXPECT_EQ(world.dialogs.Boxes()[0].text, QString::fromUtf8("檔案格式錯誤，無法開啟"));
+    EXPECT_EQ(world.dialogs.Boxes()[0].text,
+              QString::fromUtf8("檔案格式錯誤，無法開啟\n") + QString::fromUtf8(c.where))
+        << c.name;
     EXPECT_EQ(world.dialogs.Events()[0].sound, platform::Sound::Error);
     EXPECT_EQ(main().LastFileName, before) << c.name;
   }
