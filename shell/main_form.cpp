@@ -624,8 +624,7 @@ void TMainForm::EditUndo() {
   AnalysisWindow *window = ActiveAnalysisWindow();
   if (!window)
     return;
-  for (QLineEdit *edit : window->EditTargets())
-    edit->undo();
+  window->Undo();
   SetUndoEnabled(false);
 }
 
