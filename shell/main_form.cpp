@@ -227,6 +227,8 @@ void TMainForm::BuildToolbar() {
   cbo_url->setEditable(true);
   cbo_url->setFixedWidth(385);
   cbo_url->setInsertPolicy(QComboBox::NoInsert);
+  // Typed keys reach the box itself, which hands them to its edit without the edit's filters.
+  cbo_url->installEventFilter(this);
   cbo_url->lineEdit()->installEventFilter(this);
   SpeedBar->addWidget(cbo_url);
   // The desktop has no find window to open: the search button stays hidden.
@@ -846,7 +848,7 @@ void TMainForm::cbo_urlKeyPress(int key) {
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == cbo_url->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == cbo_url || watched == cbo_url->lineEdit()) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     cbo_urlKeyPress(key);
     return key == Qt::Key_Return || key == Qt::Key_Enter;
