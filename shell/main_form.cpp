@@ -274,7 +274,7 @@ void TMainForm::FormCreate() {
   setWindowTitle(edition_.texts.Get("MainForm.Caption"));
   ResetFrameCommands();
   BrowserCount = 0;
-  services_.paths.SeedDataFolder();
+  services_.paths.SeedDataFolder(QString::fromUtf8(edition_.engine.program));
   LookUpStartFiles();
   services_.paths.PrepareReportFolder();
   ReadFileHistory();
