@@ -16,7 +16,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -135,8 +134,8 @@ TEST_F(EnglishDesk, ARunWithoutChainsShowsNoEarlierChainResults) {
   w.SExe->trigger();
   ASSERT_FALSE(w.gbox_newResult->isHidden());
   ASSERT_EQ(w.lab_travelSpeed890->text(), "   31.7");
-  for (QLabel *chain :
-       w.gbox_newResult->findChildren<QLabel *>(QRegularExpression("^lab_.*(567|890)$")))
+  for (QLabel *chain : {w.lab_travelSpeed567, w.lab_freeSpeed567, w.lab_lvlService567,
+                        w.lab_travelSpeed890, w.lab_freeSpeed890, w.lab_lvlService890})
     EXPECT_EQ(chain->textFormat(), Qt::PlainText) << chain->objectName().toStdString();
   ASSERT_TRUE(ReadFile(w.ReportFile).contains("31.7"));
 
