@@ -168,6 +168,11 @@ void TChiForm::radgro_analysisClick() {
   WriteReport();
 }
 
+void TChiForm::Recompute() {
+  ComputeCapacity();
+  WriteReport();
+}
+
 void TChiForm::ComputeCapacity() {
   analysis::CapacityInputs in;
   in.analysisType = radgro_analysis->ItemIndex();

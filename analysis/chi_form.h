@@ -59,6 +59,7 @@ public:
   void ClearChangedFlags() override;
   QList<QLineEdit *> EditTargets() const override { return BasicDataEdits(); }
   QList<QMenu *> MergedMenus() const override;
+  void Recompute() override;
 
   // The analysis type chosen in radgro_analysis: the controls of the type, then the results.
   void radgro_analysisClick();

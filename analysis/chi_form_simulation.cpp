@@ -123,8 +123,10 @@ void TChiForm::BuildSimulationResults() {
     for (int line = 0; line < 3; ++line) {
       chains->addWidget(Label(gbox_newResult, QString(captions[line]) + chainIds[chain]),
                         top + line + 1, 0);
-      *values[chain][line] = Label(gbox_newResult, QString(valueNames[line]) + chainIds[chain]);
-      chains->addWidget(*values[chain][line], top + line + 1, 1);
+      QLabel *value = Label(gbox_newResult, QString(valueNames[line]) + chainIds[chain]);
+      value->setTextFormat(Qt::PlainText); // the engine's text, never markup
+      chains->addWidget(value, top + line + 1, 1);
+      *values[chain][line] = value;
     }
   }
   chains->setColumnStretch(2, 1);
@@ -167,13 +169,15 @@ analysis::SimulationOutcome TChiForm::RunSimulation(analysis::SimCase simCase) {
       main_.edition().engine);
 }
 
-// Before a run the earlier results go, so that a run that fails never shows them as its own.
+// Before a run and before every parse the earlier results go, the chain results with their
+// group, so that neither a failed run nor a report without chains shows them as its own.
 void TChiForm::ClearSimulationResults() {
   ClearResultGrid();
   ept_resSimNum->clear();
   for (QLabel *label : {lab_travelSpeed567, lab_freeSpeed567, lab_lvlService567, lab_travelSpeed890,
                         lab_freeSpeed890, lab_lvlService890})
     label->clear();
+  gbox_newResult->hide();
 }
 
 void TChiForm::ClearResultGrid() {
@@ -185,7 +189,7 @@ void TChiForm::ClearResultGrid() {
 }
 
 void TChiForm::ShowSimResults(const analysis::SimResults &results) {
-  ClearResultGrid();
+  ClearSimulationResults();
   QWidget *cells = scrollBox_anys->widget();
   for (int row = 0; row < kResultRows; ++row)
     for (int column = 0; column < kResultColumns; ++column) {
@@ -195,6 +199,7 @@ void TChiForm::ShowSimResults(const analysis::SimResults &results) {
         continue;
       if (!cell) {
         cell = new QLabel(cells);
+        cell->setTextFormat(Qt::PlainText); // the engine's text, never markup
         cell->setGeometry(CellLeft(column), row * kRowHeight, kCellWidth, kRowHeight);
         cell->show();
       }
@@ -308,15 +313,12 @@ void TChiForm::ReadSimOutput(const QString &name) {
   ShowSimMessage(Text(analysis::resultMessage(results)));
 }
 
-// Where the desktop has no program for text files, the file is shown read-only here.
+// The engine's files are shown read-only by the program itself, whatever the desktop has for
+// text files; a file that is not there or cannot be read is named in the error box.
 void TChiForm::OpenDataFile(const QString &name) {
   const QString path = main_.AppDataFilePath(name);
-  if (!QFileInfo::exists(path)) {
-    ShowError(texts().Get("msg.FileMissing"));
-    return;
-  }
-  if (!main_.services().openFile(path) && !platform::ShowTextFile(main_.FrameWindow(), path))
-    ShowError(texts().Get("msg.FileMissing"));
+  if (!QFileInfo(path).isFile() || !platform::ShowTextFile(main_.FrameWindow(), path))
+    ShowError(texts().Get("msg.FileMissing") + u'\n' + path);
 }
 
 void TChiForm::SInputClick() { OpenDataFile("komb.txt"); }

@@ -66,6 +66,12 @@ void ProjectWindow::FormActivate() {
   main_.ShowBrowserTools(false);
 }
 
+void ProjectWindow::Undo() {
+  for (QLineEdit *edit : EditTargets())
+    edit->undo();
+  Recompute();
+}
+
 void ProjectWindow::MarkModified() {
   isModified_ = true;
   main_.SetSaveEnabled(true);

@@ -56,6 +56,7 @@ public:
   void SetModified(bool modified) override { isModified_ = modified; }
   platform::ReportView *Report() const override { return CppWeb; }
   void FormActivate() override;
+  void Undo() override;
 
   void MarkModified();
   void SetCopyCutEnabled(bool on);
@@ -160,6 +161,8 @@ protected:
   bool DataAreaEvent(QEvent *event);
   // What the window does after the mode changed.
   virtual void ModeChanged() = 0;
+  // The results from the inputs as they stand, then the report.
+  virtual void Recompute() = 0;
 
   // An input's outcome comes to its update, after the question it asks; a text that is no number
   // is reported instead.

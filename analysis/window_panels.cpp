@@ -7,6 +7,8 @@
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QEvent>
 #include <QFileInfo>
 #include <QFileSystemModel>
 #include <QGridLayout>
@@ -14,6 +16,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -75,9 +78,13 @@ FilePanel::FilePanel(QWidget *parent) : QWidget(parent) {
   files->addWidget(DirectoryListBox1);
   files->addWidget(FileListBox1);
   files->addWidget(FilterComboBox1);
-  // The folders load in the background; the current folder is shown once its branch is there.
-  connect(FolderModel, &QFileSystemModel::directoryLoaded, this,
-          [this] { DirectoryListBox1->scrollTo(DirectoryListBox1->currentIndex()); });
+  // The folders load in the background, and load again whenever one of them changes: the tree
+  // follows the folder pointed at as rows come in, until the user scrolls or clicks it.
+  connect(FolderModel, &QFileSystemModel::directoryLoaded, this, &FilePanel::ShowFolder);
+  connect(FolderModel, &QFileSystemModel::layoutChanged, this, &FilePanel::ShowFolder);
+  connect(DirectoryListBox1->verticalScrollBar(), &QScrollBar::actionTriggered, this,
+          [this] { folderToShow_.clear(); });
+  DirectoryListBox1->viewport()->installEventFilter(this);
   connect(DirectoryListBox1, &QTreeView::clicked, this,
           [this](const QModelIndex &index) { PointAt(FolderModel->filePath(index)); });
   connect(FilterComboBox1, &QComboBox::currentIndexChanged, this, [this] {
@@ -93,6 +100,18 @@ void FilePanel::PointAt(const QString &folder) {
   DirectoryListBox1->setCurrentIndex(index);
   DirectoryListBox1->scrollTo(index);
   FileListBox1->setRootIndex(FileModel->setRootPath(folder));
+  folderToShow_ = folder;
+}
+
+void FilePanel::ShowFolder() {
+  if (!folderToShow_.isEmpty())
+    DirectoryListBox1->scrollTo(FolderModel->index(folderToShow_));
+}
+
+bool FilePanel::eventFilter(QObject *watched, QEvent *event) {
+  if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::Wheel)
+    folderToShow_.clear();
+  return QWidget::eventFilter(watched, event);
 }
 
 void OpenChosenFile(Frame &main, const QString &path) {

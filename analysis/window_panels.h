@@ -47,6 +47,15 @@ public:
 signals:
   // A file of the list was double-clicked.
   void FileChosen(const QString &path);
+
+protected:
+  bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+  void ShowFolder();
+
+  // The folder pointed at, while the tree follows it.
+  QString folderToShow_;
 };
 
 // A file chosen in a file panel: a project file (extension exactly ".RQF": "a.rqf" is none)

@@ -51,6 +51,7 @@ public:
   void ClearChangedFlags() override;
   // The edits the frame's Edit commands act on.
   QList<QLineEdit *> EditTargets() const override;
+  void Recompute() override { ComputeDemandFlow(); }
   // The record as the controls hold it now; every input one token.
   analysis::ProjectRecord CollectRecord() const;
 

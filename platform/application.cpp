@@ -23,16 +23,22 @@ void Application::SetErrorReporting(Dialogs *dialogs, const QString &caption) {
   caption_ = caption;
 }
 
-bool Application::notify(QObject *receiver, QEvent *event) {
+template <class Result, class Work> Result Application::Guarded(const Work &work, Result failed) {
   try {
-    return QApplication::notify(receiver, event);
+    return work();
   } catch (const std::exception &e) {
     ReportError(QString::fromUtf8(e.what()));
   } catch (...) {
     ReportError(QString());
   }
-  return false;
+  return failed;
 }
+
+bool Application::notify(QObject *receiver, QEvent *event) {
+  return Guarded([&] { return QApplication::notify(receiver, event); }, false);
+}
+
+int Application::Run(const std::function<int()> &start) { return Guarded(start, 1); }
 
 void Application::ReportError(const QString &message) {
   if (dialogs_)

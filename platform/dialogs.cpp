@@ -62,6 +62,8 @@ Answer SafeAnswer(Buttons buttons) {
 Answer QtDialogs::MessageBox(QWidget *parent, const QString &text, const QString &caption,
                              Icon icon, Buttons buttons) {
   QMessageBox box(QtIcon(icon), caption, text, QtButtons(buttons), parent);
+  // Boxes show file names and the engine's lines, never markup.
+  box.setTextFormat(Qt::PlainText);
   switch (box.exec()) {
   case QMessageBox::Yes:
     return Answer::Yes;

@@ -1,12 +1,15 @@
 #include "platform/paths.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <filesystem>
+#include <map>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -49,6 +52,56 @@ void RemoveFilesAndLinks(const fs::path &folder) {
 QString UserFolder(QStandardPaths::StandardLocation location, const QString &usual) {
   const QString folder = QStandardPaths::writableLocation(location);
   return folder.isEmpty() ? QDir::homePath() + usual : folder;
+}
+
+// The shipped files seeded into the data folder: their path in it and the SHA-256 of the
+// version seeded, one "hash  path" line each.
+using SeededFiles = std::map<std::string, QByteArray>;
+
+QByteArray Sha256Of(const fs::path &path) {
+  QFile file(QString::fromStdString(path.string()));
+  QCryptographicHash hash(QCryptographicHash::Sha256);
+  if (!file.open(QIODevice::ReadOnly) || !hash.addData(&file))
+    return {};
+  return hash.result().toHex();
+}
+
+SeededFiles ReadSeeded(const fs::path &record) {
+  SeededFiles seeded;
+  QFile file(QString::fromStdString(record.string()));
+  if (!file.open(QIODevice::ReadOnly))
+    return seeded;
+  while (!file.atEnd()) {
+    const QByteArray line = file.readLine().trimmed();
+    const qsizetype gap = line.indexOf("  ");
+    if (gap > 0)
+      seeded[line.mid(gap + 2).toStdString()] = line.left(gap);
+  }
+  return seeded;
+}
+
+void WriteSeeded(const fs::path &record, const SeededFiles &seeded) {
+  QSaveFile file(QString::fromStdString(record.string()));
+  if (!file.open(QIODevice::WriteOnly))
+    return;
+  for (const auto &[name, hash] : seeded)
+    file.write(hash + "  " + QByteArray::fromStdString(name) + "\n");
+  file.commit();
+}
+
+// Copies a shipped file over its copy in the data folder: beside it first, then renamed over
+// it, so that a failed copy leaves the old file whole (and a running engine undisturbed).
+bool CopyOver(const fs::path &shipped, const fs::path &target) {
+  fs::path part = target;
+  part += ".part";
+  std::error_code ec;
+  fs::copy_file(shipped, part, fs::copy_options::overwrite_existing, ec);
+  if (!ec)
+    fs::rename(part, target, ec);
+  if (!ec)
+    return true;
+  fs::remove(part, ec);
+  return false;
 }
 
 } // namespace
@@ -110,14 +163,39 @@ QString Paths::FindStartFile(const QString &name) const {
   return {};
 }
 
-void Paths::SeedDataFolder() const {
+void Paths::SeedDataFolder(const QString &enginePath) const {
   const fs::path from = FsPath(shareFolder_ + "/QARN");
   const fs::path to = FsPath(DataFolder());
   std::error_code ec;
   if (!fs::is_directory(from, ec))
     return;
   fs::create_directories(to, ec);
-  fs::copy(from, to, fs::copy_options::recursive | fs::copy_options::skip_existing, ec);
+  const fs::path record = to / kSeededRecord;
+  SeededFiles seeded = ReadSeeded(record);
+  const std::string engine = FsPath(enginePath).lexically_normal().generic_string();
+  for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
+    const fs::path relative = it->path().lexically_relative(from);
+    const fs::path target = to / relative;
+    std::error_code fileError;
+    if (it->is_directory(fileError)) {
+      fs::create_directory(target, fileError);
+      continue;
+    }
+    if (!it->is_regular_file(fileError))
+      continue;
+    const std::string name = relative.generic_string();
+    const QByteArray shipped = Sha256Of(it->path());
+    if (fs::exists(fs::symlink_status(target, fileError))) {
+      const QByteArray present = Sha256Of(target);
+      const bool ours = name == engine || (seeded.count(name) && seeded[name] == present);
+      if (present != shipped && (!ours || !CopyOver(it->path(), target)))
+        continue;
+    } else if (!CopyOver(it->path(), target)) {
+      continue;
+    }
+    seeded[name] = shipped;
+  }
+  WriteSeeded(record, seeded);
 }
 
 } // namespace platform

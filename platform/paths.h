@@ -39,9 +39,13 @@ public:
   // Full path of a file looked up in the start folders, or empty when none holds it.
   QString FindStartFile(const QString &name) const;
 
-  // Copies what the share folder holds for the data folder into it, keeping every file that
-  // is already there.
-  void SeedDataFolder() const;
+  // Copies what the share folder holds for the data folder into it, and brings an earlier copy
+  // up to date: the engine (enginePath, relative to the data folder) whenever it differs from
+  // the shipped one; any other file only while it is byte for byte a version seeded earlier, so
+  // that a template the user edited is kept. The seeded versions are recorded in the data
+  // folder (kSeededRecord).
+  void SeedDataFolder(const QString &enginePath) const;
+  static constexpr const char *kSeededRecord = ".seeded.sha256";
 
   QString ShareFolder() const { return shareFolder_; }
 

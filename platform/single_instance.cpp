@@ -41,7 +41,10 @@ bool SingleInstance::Acquire() {
     Listen();
     return true;
   }
+  const bool heldByAnother = lock_->error() == QLockFile::LockFailedError;
   lock_.reset();
+  if (!heldByAnother)
+    return true;
   AskFirstToActivate();
   return false;
 }

@@ -20,11 +20,15 @@ public:
   explicit SingleInstance(const QString &title, const QString &folder = QString());
   ~SingleInstance() override;
 
-  // True when this process is the first instance; otherwise the first one has been asked to
-  // come to the front and this process should end.
+  // False when another instance holds the lock: it has been asked to come to the front and this
+  // process should end. True otherwise, also when no lock could be made at all (see Locked).
   bool Acquire();
+  // Whether this process holds the lock; after a true Acquire, false means the lock file could
+  // not be made in Folder() (an unwritable runtime folder), and a second start is not stopped.
+  bool Locked() const { return lock_ != nullptr; }
 
   QString Key() const { return key_; }
+  QString Folder() const { return folder_; }
 
 signals:
   void ActivateRequested();

@@ -6,6 +6,7 @@
 #include "texts/apply_texts.h"
 
 #include <QBoxLayout>
+#include <QFontMetrics>
 #include <QPushButton>
 
 TChoForm::TChoForm(TMainForm &main) : QDialog(&main), main_(main) {
@@ -27,11 +28,21 @@ TChoForm::TChoForm(TMainForm &main) : QDialog(&main), main_(main) {
   column->addLayout(buttons);
   for (const QString &key : ApplyTexts(this, "ChoForm", main_.edition().texts))
     qWarning("text %s names no control of the analysis-kind dialog", qPrintable(key));
+  KeepTitleWhole();
   radgro_anatype->SetItemIndex(0);
   connect(radgro_anatype, &platform::RadioGroup::ItemIndexChanged, this,
           &TChoForm::radgro_anatypeClick);
   connect(btn_ok, &QPushButton::clicked, this, &TChoForm::btn_okClick);
   connect(btn_cancel, &QPushButton::clicked, this, &TChoForm::btn_cancelClick);
+}
+
+// The title bar shows the caption in a bold face, beside the window's icon and buttons; the
+// dialog is made wide enough for all of it.
+void TChoForm::KeepTitleWhole() {
+  constexpr int kIconAndButtons = 160;
+  QFont bold = font();
+  bold.setBold(true);
+  setMinimumWidth(QFontMetrics(bold).horizontalAdvance(windowTitle()) + kIconAndButtons);
 }
 
 void TChoForm::showEvent(QShowEvent *event) {

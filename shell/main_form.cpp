@@ -245,6 +245,8 @@ void TMainForm::BuildToolbar() {
   cbo_url->setEditable(true);
   cbo_url->setFixedWidth(385);
   cbo_url->setInsertPolicy(QComboBox::NoInsert);
+  // Typed keys reach the box itself, which hands them to its edit without the edit's filters.
+  cbo_url->installEventFilter(this);
   cbo_url->lineEdit()->installEventFilter(this);
   SpeedBar->addWidget(cbo_url);
   // The desktop has no find window to open: the search button stays hidden.
@@ -290,7 +292,7 @@ void TMainForm::FormCreate() {
   setWindowTitle(edition_.texts.Get("MainForm.Caption"));
   ResetFrameCommands();
   BrowserCount = 0;
-  services_.paths.SeedDataFolder();
+  services_.paths.SeedDataFolder(QString::fromUtf8(edition_.engine.program));
   LookUpStartFiles();
   services_.paths.PrepareReportFolder();
   ReadFileHistory();
@@ -710,8 +712,7 @@ void TMainForm::EditUndo() {
   AnalysisWindow *window = ActiveAnalysisWindow();
   if (!window)
     return;
-  for (QLineEdit *edit : window->EditTargets())
-    edit->undo();
+  window->Undo();
   SetUndoEnabled(false);
 }
 
@@ -947,7 +948,7 @@ void TMainForm::cbo_urlKeyPress(int key) {
 }
 
 bool TMainForm::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == cbo_url->lineEdit() && event->type() == QEvent::KeyPress) {
+  if ((watched == cbo_url || watched == cbo_url->lineEdit()) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent *>(event)->key();
     cbo_urlKeyPress(key);
     return key == Qt::Key_Return || key == Qt::Key_Enter;

@@ -50,6 +50,9 @@ public:
   virtual void ClearChangedFlags() = 0;
   // The project-description edits the Edit commands act on, in their order.
   virtual QList<QLineEdit *> EditTargets() const = 0;
+  // Edit > Undo: the last change of each of those edits undone, then the results recomputed and
+  // the report rewritten, as after an accepted input.
+  virtual void Undo() = 0;
   // The view of the window's report page, which Print, Print preview and Export act on.
   virtual platform::ReportView *Report() const = 0;
 };

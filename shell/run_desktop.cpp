@@ -13,18 +13,11 @@
 #include <QScreen>
 #include <QTimer>
 
-int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
-  platform::Application app(argc, argv);
-  const Edition edition = makeEdition();
-  QCoreApplication::setApplicationName(edition.id);
+namespace {
 
-  // A second instance of the edition hands over to the first before anything else happens.
-  platform::SingleInstance instance(edition.texts.Get("MainForm.Caption"));
-  if (!instance.Acquire())
-    return 0;
-
-  platform::QtDialogs dialogs;
-  app.SetErrorReporting(&dialogs, edition.texts.Get("msg.ErrorCaption"));
+// The windows of the program, then its event loop.
+int StartDesktop(platform::Application &app, const Edition &edition, platform::Dialogs &dialogs,
+                 platform::SingleInstance &instance) {
   platform::ScreenDisplayMode display;
   const platform::Paths paths = platform::Paths::ForEdition(edition.id);
   platform::HelpPages help(dialogs, paths.ShareFolder() + "/help",
@@ -45,7 +38,30 @@ int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
   if (const QScreen *screen = main.screen())
     main.setGeometry(screen->availableGeometry());
   main.showMaximized();
-  // The start dialog comes up once the main window is on the screen.
+  // Without the lock the program still runs; once the main window is on the screen the user
+  // learns that a second start is not stopped. Then the start dialog comes up.
+  if (!instance.Locked())
+    QTimer::singleShot(0, &main, [&] {
+      app.ReportError(edition.texts.Get("msg.NoInstanceLock").arg(instance.Folder()));
+    });
   QTimer::singleShot(0, &main, &TMainForm::ShowStartDialog);
   return app.exec();
+}
+
+} // namespace
+
+int RunDesktop(int argc, char **argv, Edition (*makeEdition)()) {
+  platform::Application app(argc, argv);
+  const Edition edition = makeEdition();
+  QCoreApplication::setApplicationName(edition.id);
+
+  // A second instance of the edition hands over to the first before anything else happens.
+  platform::SingleInstance instance(edition.texts.Get("MainForm.Caption"));
+  if (!instance.Acquire())
+    return 0;
+
+  platform::QtDialogs dialogs;
+  app.SetErrorReporting(&dialogs, edition.texts.Get("msg.ErrorCaption"));
+  // An error while the windows are made is shown before the program ends.
+  return app.Run([&] { return StartDesktop(app, edition, dialogs, instance); });
 }

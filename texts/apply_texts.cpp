@@ -46,6 +46,9 @@ bool SetCaption(QObject *target, const QString &text) {
 }
 
 bool SetHintOf(QObject *target, const QString &text) {
+  // The status line follows the item that opens a submenu, not the submenu itself.
+  if (auto *menu = qobject_cast<QMenu *>(target))
+    target = menu->menuAction();
   if (auto *action = qobject_cast<QAction *>(target))
     platform::SetHint(action, text);
   else if (auto *widget = qobject_cast<QWidget *>(target))

@@ -19,9 +19,13 @@
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTreeView>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using platform::ScriptedDialogs;
 
@@ -190,6 +194,45 @@ TEST_P(ChiFormCommands, DoubleClickOpensProjectsAndHandsOtherFilesToTheDesktop) 
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, ChiFormCommands, BothWindowKinds(), WindowKindName);
+
+// The folder tree follows the folder pointed at as the folders load, and once the user has
+// scrolled it, stays where the user put it while folders load.
+TEST(FilePanel, TheFolderTreeStaysWhereTheUserScrolledIt) {
+  QTemporaryDir root;
+  for (int i = 0; i < 60; ++i)
+    ASSERT_TRUE(QDir(root.path()).mkpath(QString("d%1/inner").arg(i, 2, 10, QChar('0'))));
+  form_parts::FilePanel panel(nullptr);
+  panel.resize(200, 300);
+  panel.show();
+  QSignalSpy loaded(panel.FolderModel, &QFileSystemModel::directoryLoaded);
+  auto hasLoaded = [&](const QString &path) {
+    return QTest::qWaitFor(
+        [&] {
+          return std::any_of(loaded.begin(), loaded.end(), [&](const QList<QVariant> &signal) {
+            return QDir(signal.at(0).toString()) == QDir(path);
+          });
+        },
+        10000);
+  };
+  const QString folder = root.path() + "/d45";
+  panel.PointAt(folder);
+  QTreeView *tree = panel.DirectoryListBox1;
+  QScrollBar *bar = tree->verticalScrollBar();
+  ASSERT_TRUE(hasLoaded(root.path()));
+  EXPECT_TRUE(QTest::qWaitFor([&] {
+    const QRect row = tree->visualRect(panel.FolderModel->index(folder));
+    return row.isValid() && tree->viewport()->rect().contains(row);
+  })) << "the folder pointed at is not shown";
+  ASSERT_GT(bar->value(), 0);
+
+  bar->triggerAction(QAbstractSlider::SliderToMinimum);
+  ASSERT_EQ(bar->value(), 0);
+  const QString other = root.path() + "/d03";
+  tree->expand(panel.FolderModel->index(other));
+  ASSERT_TRUE(hasLoaded(other));
+  QTest::qWait(50);
+  EXPECT_EQ(bar->value(), 0) << "the tree went back to the folder pointed at";
+}
 
 // Without help pages, help of any kind says so in one box.
 TEST(ChiFormHelp, WithoutHelpPagesOneBoxSaysSo) {

@@ -18,6 +18,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -219,23 +220,34 @@ TEST_F(SimulationWindow, ComputeButtonRunsNothingForUninterruptedFlow) {
                                                  .arg(world.UserDataFolder() + "/QARN/drovik")});
 }
 
-// The engine's files open with the program the desktop has for them; without one they are shown
-// read-only in a window of the program; a file not there is said so.
+// The engine's files are shown read-only by the program itself, never handed to the desktop,
+// whose program for text files may fail to start unseen; a file not there is named in a box.
 TEST_F(SimulationWindow, ViewCommandsShowTheEngineFiles) {
   TChiForm &w = Open(1);
   WriteFile(DataFile("komb.txt"), "CARD 1\n");
   w.SInput->trigger();
   w.SOutput->trigger();
-  EXPECT_EQ(world.openedFiles, std::vector<QString>{DataFile("komb.txt")});
-  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("檔案不存在，無法開啟")});
-
-  world.desktopOpensFiles = false;
-  w.SInput->trigger();
-  auto *view = world.main().findChild<QPlainTextEdit *>("TextFileView");
-  ASSERT_NE(view, nullptr);
+  EXPECT_TRUE(world.openedFiles.empty()) << "handed to the desktop";
+  EXPECT_EQ(BoxTexts(), std::vector<QString>{QString::fromUtf8("檔案不存在，無法開啟\n") +
+                                             DataFile("kombout.txt")});
+  auto views = [&] { return world.main().findChildren<QPlainTextEdit *>("TextFileView"); };
+  ASSERT_EQ(views().size(), 1);
+  QPlainTextEdit *view = views().front();
   EXPECT_TRUE(view->isVisible());
   EXPECT_TRUE(view->isReadOnly());
   EXPECT_EQ(view->toPlainText(), "CARD 1\n");
+
+  // Asked again, the same window shows the file as it is now.
+  WriteFile(DataFile("komb.txt"), "CARD 2\n");
+  w.SInput->trigger();
+  ASSERT_EQ(views().size(), 1);
+  EXPECT_EQ(view->toPlainText(), "CARD 2\n");
+  // Once closed, a new one comes.
+  view->close();
+  w.SInput->trigger();
+  const auto shown = views();
+  EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](QWidget *v) { return v->isVisible(); }),
+            1);
 }
 
 } // namespace

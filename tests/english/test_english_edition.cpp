@@ -126,6 +126,44 @@ TEST_F(EnglishDesk, EachRunClearsTheGridBeforeItsParse) {
   EXPECT_EQ(Cell(w, 6, 0), "");
 }
 
+// A run whose report has no chain part shows no chain results of an earlier run, in the window or
+// in the report; the engine's texts are shown as they stand, never as markup.
+TEST_F(EnglishDesk, ARunWithoutChainsShowsNoEarlierChainResults) {
+  TChiForm &w = Open(2);
+  InstallEngine(Fixture("kombout_two_runs.txt"));
+  w.SExe->trigger();
+  ASSERT_FALSE(w.gbox_newResult->isHidden());
+  ASSERT_EQ(w.lab_travelSpeed890->text(), "   31.7");
+  for (QLabel *chain : {w.lab_travelSpeed567, w.lab_freeSpeed567, w.lab_lvlService567,
+                        w.lab_travelSpeed890, w.lab_freeSpeed890, w.lab_lvlService890})
+    EXPECT_EQ(chain->textFormat(), Qt::PlainText) << chain->objectName().toStdString();
+  ASSERT_TRUE(ReadFile(w.ReportFile).contains("31.7"));
+
+  QByteArray noChains = ReadFile(Fixture("kombout_two_runs.txt"));
+  const int chains = noChains.indexOf("\n \n  ****IDs");
+  noChains.remove(chains + 1, noChains.indexOf(" ALLREAD") - chains - 1);
+  noChains.replace("     951  ", " <i>951</i>  ");
+  WriteFile(world.UserDataFolder() + "/no_chains.txt", noChains);
+  InstallEngine(world.UserDataFolder() + "/no_chains.txt");
+  w.radgro_analysis->SetItemIndex(1);
+  world.dialogs.Clear();
+  w.SExe->trigger();
+  ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(world.dialogs.Boxes()[0].text, kDone);
+  EXPECT_TRUE(w.gbox_newResult->isHidden());
+  for (QLabel *chain : {w.lab_travelSpeed567, w.lab_lvlService567, w.lab_travelSpeed890,
+                        w.lab_freeSpeed890, w.lab_lvlService890})
+    EXPECT_EQ(chain->text(), "") << chain->objectName().toStdString();
+  const QByteArray page = ReadFile(w.ReportFile);
+  EXPECT_FALSE(page.contains("31.7")) << "the report prints the earlier chain results";
+  EXPECT_FALSE(page.contains("Link No.8 9 10"));
+
+  ASSERT_EQ(Cell(w, 3, 2), "<i>951</i>");
+  for (QLabel *cell : w.ResultGrid)
+    if (cell)
+      EXPECT_EQ(cell->textFormat(), Qt::PlainText);
+}
+
 TEST_F(EnglishDesk, FailedRunsSayWhyAndKeepTheEarlierResults) {
   struct Case {
     const char *name;

@@ -197,6 +197,21 @@ TEST_F(PlanningWindowTest, ManualModeLooksTheWidthsUpOnlyByTheComputeButton) {
   EXPECT_EQ(w().lab_widone->text(), "2.5");
 }
 
+// Undo puts the texts back and the results and report follow them, as after an accepted input.
+TEST_F(PlanningWindowTest, UndoRecomputesAndRewritesTheReport) {
+  Type(w().edt_aadt, "40000");
+  Type(w().edt_anaman, "Lin");
+  ASSERT_EQ(w().lab_SFd->text(), "2444.4");
+  ASSERT_TRUE(Page().contains("Lin"));
+  world.main().EditUndo();
+  EXPECT_EQ(w().edt_aadt->text(), "0");
+  EXPECT_EQ(w().edt_anaman->text(), "");
+  EXPECT_EQ(w().lab_SFd->text(), "0");
+  EXPECT_EQ(w().lab_widone->text(), "2");
+  EXPECT_FALSE(Page().contains("Lin")) << "the report keeps the undone text";
+  EXPECT_FALSE(Page().contains("2444.4")) << "the report keeps the undone result";
+}
+
 TEST_F(PlanningWindowTest, PhfOfZeroFromCodeLeavesTheResultsEmpty) {
   w().edt_phf->setText("0");
   w().ComputeDemandFlow();

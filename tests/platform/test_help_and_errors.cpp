@@ -73,3 +73,17 @@ TEST(Application, AnErrorInAHandlerIsShownAndTheProgramGoesOn) {
   EXPECT_EQ(dialogs.Events()[1].text, "division by zero");
   EXPECT_EQ(dialogs.Events()[1].caption, QString::fromUtf8("錯誤訊息視窗"));
 }
+
+// An error while the program starts, before its event loop runs, is shown and ends the program.
+TEST(Application, AnErrorAtStartIsShownAndEndsTheProgram) {
+  auto *app = qobject_cast<platform::Application *>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  platform::ScriptedDialogs dialogs;
+  app->SetErrorReporting(&dialogs, QString::fromUtf8("錯誤訊息視窗"));
+  EXPECT_EQ(app->Run([]() -> int { throw std::runtime_error("找不到RQFlos.ini檔"); }), 1);
+  EXPECT_EQ(app->Run([] { return 7; }), 7);
+  app->SetErrorReporting(nullptr, QString());
+  ASSERT_EQ(dialogs.Boxes().size(), 1u);
+  EXPECT_EQ(dialogs.Boxes()[0].text, QString::fromUtf8("找不到RQFlos.ini檔"));
+  EXPECT_EQ(dialogs.Boxes()[0].caption, QString::fromUtf8("錯誤訊息視窗"));
+}

@@ -2,7 +2,10 @@
 #include "platform/hints.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 using platform::Answer;
@@ -60,4 +63,19 @@ TEST(ShowError, BeepsFirstThenShowsTheErrorBox) {
   EXPECT_EQ(box.caption, "錯誤訊息視窗");
   EXPECT_EQ(box.icon, Icon::Error);
   EXPECT_EQ(box.buttons, Buttons::Ok);
+}
+
+// A box shows its text as it stands: an engine line or a file name with a tag in it is no markup.
+TEST(QtDialogs, BoxesShowTheirTextAsPlainText) {
+  platform::QtDialogs dialogs;
+  Qt::TextFormat format = Qt::RichText;
+  QTimer::singleShot(0, [&] {
+    for (QWidget *window : QApplication::topLevelWidgets())
+      if (auto *box = qobject_cast<QMessageBox *>(window)) {
+        format = box->textFormat();
+        box->accept();
+      }
+  });
+  dialogs.MessageBox(nullptr, "<b>ERROR</b> in card 23", "caption", Icon::None, Buttons::Ok);
+  EXPECT_EQ(format, Qt::PlainText);
 }

@@ -104,21 +104,84 @@ TEST(StartFiles, AreLookedUpInTheStartFoldersInOrder) {
   EXPECT_EQ(paths.FindStartFile("RQFmatching.ini"), "");
 }
 
-TEST(DataFolder, IsSeededWithoutOverwriting) {
+namespace {
+
+void Write(const QString &path, const QByteArray &bytes) {
+  QDir().mkpath(QFileInfo(path).path());
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  file.write(bytes);
+}
+
+QByteArray Read(const QString &path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+} // namespace
+
+// A fresh data folder gets every shipped file; a file already there is kept.
+TEST(DataFolder, IsSeededWithoutOverwritingTheUsersFiles) {
   QTemporaryDir home;
   const platform::Paths paths = PathsIn(home);
   Touch(home.path() + "/share/QARN/motor1.txt");
   Touch(home.path() + "/share/QARN/Img/ZEV.gif");
-  QDir().mkpath(paths.DataFolder());
-  QFile mine(paths.AppDataFilePath("motor1.txt"));
-  mine.open(QIODevice::WriteOnly);
-  mine.write("edited by the user");
-  mine.close();
-  paths.SeedDataFolder();
+  Write(paths.AppDataFilePath("motor1.txt"), "edited by the user");
+  paths.SeedDataFolder("drovik");
   EXPECT_TRUE(QFile::exists(paths.AppDataFilePath("Img\\ZEV.gif")));
-  QFile kept(paths.AppDataFilePath("motor1.txt"));
-  kept.open(QIODevice::ReadOnly);
-  EXPECT_EQ(kept.readAll(), "edited by the user");
+  EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "edited by the user");
+}
+
+// After an upgrade the engine is always the shipped one; a template or picture is brought up to
+// date only while it is still the version seeded before, so what the user edited stays.
+TEST(DataFolder, AnUpgradeRefreshesTheEngineAndTheUnchangedFiles) {
+  QTemporaryDir home;
+  const platform::Paths paths = PathsIn(home);
+  const QString share = home.path() + "/share/QARN/";
+  const QStringList names = {"komb.exe", "motor1.txt", "motor2.txt", "Img/ZEV.gif"};
+  for (const QString &name : names)
+    Write(share + name, "version 1 of " + name.toUtf8());
+  QFile::setPermissions(share + "komb.exe",
+                        QFile::permissions(share + "komb.exe") | QFile::ExeOwner);
+  paths.SeedDataFolder("komb.exe");
+  for (const QString &name : names)
+    ASSERT_EQ(Read(paths.AppDataFilePath(name)), "version 1 of " + name.toUtf8());
+  ASSERT_TRUE(QFile::exists(paths.AppDataFilePath(platform::Paths::kSeededRecord)));
+
+  Write(paths.AppDataFilePath("komb.exe"), "an engine put there by hand");
+  Write(paths.AppDataFilePath("motor2.txt"), "edited by the user");
+  QFile::remove(paths.AppDataFilePath("Img/ZEV.gif"));
+  for (const QString &name : names)
+    Write(share + name, "version 2 of " + name.toUtf8());
+  paths.SeedDataFolder("komb.exe");
+  EXPECT_EQ(Read(paths.AppDataFilePath("komb.exe")), "version 2 of komb.exe");
+  EXPECT_TRUE(QFileInfo(paths.AppDataFilePath("komb.exe")).isExecutable());
+  EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "version 2 of motor1.txt");
+  EXPECT_EQ(Read(paths.AppDataFilePath("motor2.txt")), "edited by the user");
+  EXPECT_EQ(Read(paths.AppDataFilePath("Img/ZEV.gif")), "version 2 of Img/ZEV.gif");
+  EXPECT_FALSE(QFile::exists(paths.AppDataFilePath("komb.exe.part")));
+
+  // The kept file stays kept at the next upgrade; the one brought up to date follows again.
+  for (const QString &name : names)
+    Write(share + name, "version 3 of " + name.toUtf8());
+  paths.SeedDataFolder("komb.exe");
+  EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "version 3 of motor1.txt");
+  EXPECT_EQ(Read(paths.AppDataFilePath("motor2.txt")), "edited by the user");
+}
+
+// Without a record from an earlier seeding nothing tells a shipped template from an edited one:
+// only the engine is replaced.
+TEST(DataFolder, WithoutARecordOnlyTheEngineIsReplaced) {
+  QTemporaryDir home;
+  const platform::Paths paths = PathsIn(home);
+  Write(home.path() + "/share/QARN/drovik", "new engine");
+  Write(home.path() + "/share/QARN/motor1.txt", "new template");
+  Write(paths.AppDataFilePath("drovik"), "old engine");
+  Write(paths.AppDataFilePath("motor1.txt"), "old template");
+  paths.SeedDataFolder("drovik");
+  EXPECT_EQ(Read(paths.AppDataFilePath("drovik")), "new engine");
+  EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "old template");
 }
 
 TEST(PathsForEdition, EachEditionHasItsOwnDataAndReportFolders) {

@@ -16,6 +16,22 @@ TEST(SingleInstance, ASecondOfTheSameTitleAsksTheFirstAndEnds) {
   EXPECT_TRUE(activated.wait(5000));
 }
 
+// A lock that cannot be made is no sign of another instance: the program goes on without it.
+TEST(SingleInstance, WhereNoLockCanBeMadeTheProgramGoesOnUnlocked) {
+  QTemporaryDir home;
+  const QString notAFolder = home.path() + "/not-a-folder";
+  ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+  platform::SingleInstance instance("title", notAFolder);
+  EXPECT_TRUE(instance.Acquire());
+  EXPECT_FALSE(instance.Locked());
+  EXPECT_EQ(instance.Folder(), notAFolder);
+
+  QTemporaryDir runtime;
+  platform::SingleInstance first("title", runtime.path());
+  ASSERT_TRUE(first.Acquire());
+  EXPECT_TRUE(first.Locked());
+}
+
 TEST(SingleInstance, OtherTitlesRunSideBySide) {
   QTemporaryDir runtime;
   platform::SingleInstance chinese(QString::fromUtf8("Vantorik—機車專用道分析"), runtime.path());

@@ -94,20 +94,28 @@ TEST_F(BrowserWindow, TheToolbarActsOnlyOnAnActiveBrowserWindow) {
   EXPECT_TRUE(View(browser).calls.isEmpty());
 }
 
+// Typed keys go to the box, which holds the focus for its edit, as the keyboard sends them.
 TEST_F(BrowserWindow, EnterInTheAddressBoxNavigates) {
   TWebshow &browser = OpenBrowser();
   View(browser).calls.clear();
-  main().cbo_url->setFocus();
-  QTest::keyClick(main().cbo_url->lineEdit(), Qt::Key_Return);
+  QComboBox *box = main().cbo_url;
+  box->lineEdit()->setFocus();
+  EXPECT_EQ(box->lineEdit()->focusProxy(), box);
+  QTest::keyClick(box, Qt::Key_Return);
   EXPECT_TRUE(View(browser).calls.isEmpty()) << "an empty box goes nowhere";
-  EXPECT_EQ(main().cbo_url->count(), 0);
+  EXPECT_EQ(box->count(), 0);
 
   const QString page = world.ShareFolder() + "/page.html";
-  QTest::keyClicks(main().cbo_url->lineEdit(), page);
-  QTest::keyClick(main().cbo_url->lineEdit(), Qt::Key_Return);
+  QTest::keyClicks(box, page);
+  EXPECT_EQ(box->currentText(), page);
+  QTest::keyClick(box, Qt::Key_Return);
   EXPECT_EQ(View(browser).calls, QStringList{"navigate " + page});
-  EXPECT_EQ(main().cbo_url->count(), 2) << "the address typed and the location reached";
-  EXPECT_EQ(main().cbo_url->currentText(), page);
+  EXPECT_EQ(box->count(), 2) << "the address typed and the location reached";
+  EXPECT_EQ(box->currentText(), page);
+
+  View(browser).calls.clear();
+  QTest::keyClick(box->lineEdit(), Qt::Key_Enter);
+  EXPECT_EQ(View(browser).calls, QStringList{"navigate " + page}) << "Enter of the keypad";
 }
 
 TEST_F(BrowserWindow, TheFrameClosesWithOnlyBrowserWindowsOpen) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -26,7 +27,8 @@ public:
     return Path("cache/" + edition + "/VELDR Temp/F_temp");
   }
 
-  void Start(QProcess &process, const QString &edition) const {
+  void Start(QProcess &process, const QString &edition,
+             const QList<std::pair<QString, QString>> &changes = {}) const {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", dir_.path());
     env.insert("XDG_DATA_HOME", Path("data"));
@@ -35,6 +37,8 @@ public:
     env.insert("XDG_RUNTIME_DIR", Path("run"));
     env.insert("QT_QPA_PLATFORM", "offscreen");
     env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    for (const auto &[name, value] : changes)
+      env.insert(name, value);
     process.setProcessEnvironment(env);
     process.setWorkingDirectory(Path("start"));
     process.setProgram(QString(BIN_DIR) + "/" + edition);
@@ -95,4 +99,23 @@ TEST(Instances, TheTwoEditionsRunSideBySide) {
   EXPECT_TRUE(QFile::exists(sentinel)) << "one edition emptied the other's report folder";
   Stop(english);
   Stop(chinese);
+}
+
+// Where no lock file can be made (no runtime folder, and the temporary folder is no folder
+// either), the program says so and runs without the lock, each start of it.
+TEST(Instances, WithoutALockTheProgramStartsAllTheSame) {
+  Home home;
+  const QString notAFolder = home.Path("not-a-folder");
+  ASSERT_TRUE(QFile(notAFolder).open(QIODevice::WriteOnly));
+  const QList<std::pair<QString, QString>> noLock = {{"XDG_RUNTIME_DIR", notAFolder},
+                                                     {"TMPDIR", notAFolder}};
+  QProcess first, second;
+  home.Start(first, "motorcycle", noLock);
+  EXPECT_TRUE(WaitFor([&] { return QDir(home.ReportFolder("motorcycle")).exists(); }))
+      << "the program ended at start: " << first.readAllStandardError().toStdString();
+  EXPECT_EQ(first.state(), QProcess::Running);
+  home.Start(second, "motorcycle", noLock);
+  EXPECT_FALSE(second.waitForFinished(3000)) << "the second start ended";
+  Stop(second);
+  Stop(first);
 }

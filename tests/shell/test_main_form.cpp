@@ -127,6 +127,14 @@ TEST_F(MainFormTest, LongPartOfTheHintGoesToPanelZero) {
   EXPECT_EQ(main.StatusLine->PanelCount(), 5);
 }
 
+// The item that opens the tile submenu has its hint, which the status line shows over it.
+TEST_F(MainFormTest, TheTileSubmenuItemShowsItsHint) {
+  TMainForm &main = world.Start();
+  QAction *item = main.WindowTileItem->menuAction();
+  ASSERT_TRUE(item->showStatusText(&main));
+  EXPECT_EQ(main.StatusLine->PanelText(0), QString::fromUtf8("依標題排列所有視窗"));
+}
+
 TEST_F(MainFormTest, ViewTogglesHideAndShowToolbarAndStatusLine) {
   TMainForm &main = world.Start();
   main.ViewToolbar->trigger();

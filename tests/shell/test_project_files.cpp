@@ -590,4 +590,18 @@ TEST_F(ProjectFiles, EditCommandsActOnTheFocusedProjectEdit) {
   EXPECT_EQ(w.edt_compan->text(), "agency");
 }
 
+// After Undo the report shows the texts as they are again, in both analysis kinds.
+TEST_F(ProjectFiles, UndoRewritesTheReport) {
+  for (int kind : {0, 1}) {
+    TChiForm &w = kind == 0 ? world.NewWindow() : world.NewPlanningDesignWindow();
+    w.edt_junction->setFocus();
+    QTest::keyClicks(w.edt_junction, "Harbour");
+    QTest::keyClick(w.edt_junction, Qt::Key_Return);
+    ASSERT_TRUE(Bytes(w.ReportFile).contains("Harbour"));
+    main().EditUndo();
+    EXPECT_EQ(w.edt_junction->text(), "");
+    EXPECT_FALSE(Bytes(w.ReportFile).contains("Harbour")) << "kind " << kind;
+  }
+}
+
 } // namespace

@@ -5,6 +5,7 @@
 #include "shell/start_form.h"
 
 #include <QFile>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QListWidget>
 #include <QMdiArea>
@@ -112,6 +113,25 @@ TEST_F(StartDialogs, TheKindDialogOpensOnOperationalAnalysisEveryTime) {
   EXPECT_EQ(shownWith, 0);
   EXPECT_EQ(main().AnalysisKind, 0);
   EXPECT_EQ(main().Children().size(), 1) << "cancel makes no window";
+}
+
+// The title bar has room for the whole caption, in a bold face, beside its icon and buttons.
+TEST(KindDialog, IsWideEnoughForItsWholeTitle) {
+  for (bool english : {false, true}) {
+    DesktopWorld world(TestEdition(english));
+    world.Start();
+    int width = 0;
+    QString title;
+    DesktopWorld::WhenModal("ChoForm", [&](QWidget &dialog) {
+      width = dialog.width();
+      title = dialog.windowTitle();
+      static_cast<TChoForm &>(dialog).btn_cancel->click();
+    });
+    world.main().FileNew();
+    QFont bold = world.main().ChoForm->font();
+    bold.setBold(true);
+    EXPECT_GE(width, QFontMetrics(bold).horizontalAdvance(title) + 120) << title.toStdString();
+  }
 }
 
 TEST_F(StartDialogs, ABrowserWindowCountsInTheNumbering) {
