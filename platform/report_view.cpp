@@ -1,10 +1,14 @@
 #include "platform/report_view.h"
 
+#include <QPageLayout>
 #include <QPrinter>
 #include <QUrl>
 #include <QVBoxLayout>
 #include <QWebEngineSettings>
 #include <QWebEngineView>
+
+#include <memory>
+#include <utility>
 
 namespace platform {
 
@@ -43,9 +47,22 @@ public:
 
   void Print(QPrinter *printer) override { view_->print(printer); }
 
+  void PrintToPdf(const QPageLayout &layout) override {
+    // The page may answer after this view began to go; it then answers no one.
+    view_->printToPdf(
+        [this, alive = alive_](const QByteArray &pdf) {
+          if (*alive)
+            emit PdfPrinted(pdf);
+        },
+        layout);
+  }
+
+  ~WebReportView() override { *alive_ = false; }
+
 private:
   QWebEngineView *view_;
   QString location_;
+  std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 } // namespace
@@ -64,8 +81,24 @@ void RecordingReportView::ShowMessage(const QString &text) {
 }
 
 void RecordingReportView::Print(QPrinter *) {
+  Finish([this] { emit Printed(!printsFail); });
+}
+
+void RecordingReportView::PrintToPdf(const QPageLayout &) {
+  Finish([this] { emit PdfPrinted(printsFail ? QByteArray() : QByteArray("%PDF-1.4 recorded")); });
+}
+
+void RecordingReportView::Finish(std::function<void()> finish) {
   ++prints_;
-  emit Printed(true);
+  if (holdPrints)
+    held_ = std::move(finish);
+  else
+    finish();
+}
+
+void RecordingReportView::FinishPrint() {
+  if (held_)
+    std::exchange(held_, nullptr)();
 }
 
 } // namespace platform

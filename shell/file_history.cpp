@@ -95,12 +95,15 @@ void FileHistory::SetEntries(QStringList entries) {
 }
 
 bool FileHistory::Add(const QString &path) {
-  if (!CanHold(path) || entries_.contains(path))
+  if (!CanHold(path))
     return false;
-  if (entries_.size() < kSlots)
-    entries_ << path;
-  else
-    entries_[kSlots - 1] = path;
+  // A listed project saved again keeps its slot and moves up by its new time.
+  if (!entries_.contains(path)) {
+    if (entries_.size() < kSlots)
+      entries_ << path;
+    else
+      entries_[kSlots - 1] = path;
+  }
   SortByFileTime(entries_);
   return true;
 }

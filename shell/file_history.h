@@ -34,8 +34,8 @@ public:
   const QStringList &Entries() const { return entries_; }
   // The entries read at start, sorted.
   void SetEntries(QStringList entries);
-  // Adds a path that is not listed yet (when the list is full it replaces the tenth entry) and
-  // sorts; false when nothing changed.
+  // Lists a path (when the list is full a new one replaces the tenth entry) and sorts again, so
+  // that a project just saved heads the list; false when the list cannot hold the path.
   bool Add(const QString &path);
 
 private:

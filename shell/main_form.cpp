@@ -1,11 +1,11 @@
 #include "shell/main_form.h"
 
 #include "analysis/project_record.h"
+#include "platform/browser_view.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/panel_status_bar.h"
 #include "platform/report_view.h"
-#include "platform/browser_view.h"
 #include "shell/about_box.h"
 #include "shell/cho_form.h"
 #include "shell/edition.h"
@@ -19,18 +19,21 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMimeData>
+#include <QPageLayout>
 #include <QPrinter>
+#include <QSaveFile>
+#include <QScopedValueRollback>
 #include <QStatusTipEvent>
 #include <QStyle>
 #include <QToolBar>
@@ -41,6 +44,8 @@
 namespace {
 
 const QSize kBestDisplay(1024, 768);
+// Dots per inch of printed and previewed reports.
+constexpr int kPrintResolution = 300;
 
 QAction *AddItem(QMenu *menu, QObject *owner, const char *name, const QKeySequence &keys = {}) {
   QAction *action = menu->addAction(QString());
@@ -405,7 +410,8 @@ void TMainForm::ChildActivated(QMdiSubWindow *window) {
   if (!window)
     return;
   for (QAction *menu : mergedMenus_)
-    menuBar()->removeAction(menu);
+    if (menu)
+      menuBar()->removeAction(menu);
   mergedMenus_.clear();
   auto *child = dynamic_cast<MdiChild *>(window->widget());
   if (!child)
@@ -510,8 +516,10 @@ void TMainForm::FileSaveAs(AnalysisWindow &window) {
   const QString proposal = window.ProjectFile().isEmpty()
                                ? AppDataFilePath(window.Caption() + ".RQF")
                                : window.ProjectFile();
+  // Only project files are offered: the first filter of the open dialog's list.
+  const QString filter = texts.Get("msg.ProjectFilter").section(";;", 0, 0);
   const QString path =
-      services_.dialogs.SaveFileName(this, {texts.Get("msg.ProjectFilter"), proposal, "RQF"});
+      ProjectFileName(services_.dialogs.SaveFileName(this, {filter, proposal, "RQF"}));
   if (path.isEmpty()) {
     window.SetModified(true);
     SetSaveEnabled(true);
@@ -523,6 +531,20 @@ void TMainForm::FileSaveAs(AnalysisWindow &window) {
   FileSave(window);
   if (window.IsModified())
     window.SetProjectFile(before);
+}
+
+QString TMainForm::ProjectFileName(const QString &chosen) {
+  // Open, the history and the file panel take a project by its extension exactly as written.
+  if (chosen.isEmpty() || chosen.endsWith(".RQF"))
+    return chosen;
+  const QString path = chosen + ".RQF";
+  // The save dialog asked about the name as chosen, not about this one.
+  if (QFileInfo::exists(path) &&
+      services_.dialogs.MessageBox(this, edition_.texts.Get("msg.ReplaceQuestion").arg(path),
+                                   edition_.texts.Get("MainForm.Caption"), platform::Icon::Question,
+                                   platform::Buttons::YesNo) != platform::Answer::Yes)
+    return QString();
+  return path;
 }
 
 void TMainForm::FileCloseClick() {
@@ -557,65 +579,109 @@ void TMainForm::closeEvent(QCloseEvent *event) {
 QPrinter &TMainForm::Printer() {
   if (!printer_)
     printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  // The web view draws each page as a picture of the printer's resolution: this one keeps print
+  // sharp and a page drawn in a few seconds (a PDF printer's own would take a minute).
+  printer_->setResolution(kPrintResolution);
   return *printer_;
 }
 
-// The report view prints in the background; the command returns when the pages are done, or
-// when the window went meanwhile.
-void TMainForm::PrintReport(AnalysisWindow &window, QPrinter &printer) {
-  platform::ReportView *view = window.Report();
-  bool done = false;
-  QEventLoop wait;
-  auto finish = [&] {
-    done = true;
-    wait.quit();
-  };
-  connect(view, &platform::ReportView::Printed, &wait, finish);
-  connect(view, &QObject::destroyed, &wait, finish);
-  view->Print(&printer);
-  if (!done)
-    wait.exec();
+namespace {
+
+// The wait for a report view's print job, in a local event loop and with the busy cursor; it
+// also ends when the view goes with its window.
+class ReportWait : public QEventLoop {
+public:
+  explicit ReportWait(platform::ReportView *view) {
+    connect(view, &QObject::destroyed, this, &ReportWait::Finish);
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+  }
+  ~ReportWait() override { QGuiApplication::restoreOverrideCursor(); }
+  void Finish() {
+    done_ = true;
+    quit();
+  }
+  void Wait() {
+    if (!done_)
+      exec();
+  }
+
+private:
+  bool done_ = false;
+};
+
+// Writes bytes to path through a temporary file beside it, which takes the place of path only
+// when it was written whole: a failed export leaves the file that was there.
+bool WriteWhole(const QString &path, const QByteArray &bytes) {
+  QSaveFile file(path);
+  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
 }
 
+} // namespace
+
+void TMainForm::PrintReport(platform::ReportView &view, QPrinter &printer) {
+  ReportWait wait(&view);
+  connect(&view, &platform::ReportView::Printed, &wait, &ReportWait::Finish);
+  view.Print(&printer);
+  wait.Wait();
+}
+
+QByteArray TMainForm::ReportPdf(platform::ReportView &view) {
+  const QPageLayout layout = Printer().pageLayout();
+  ReportWait wait(&view);
+  QByteArray pdf;
+  connect(&view, &platform::ReportView::PdfPrinted, &wait, [&](const QByteArray &document) {
+    pdf = document;
+    wait.Finish();
+  });
+  view.PrintToPdf(layout);
+  wait.Wait();
+  return pdf;
+}
+
+// A print job runs in a local event loop, where the menus still answer: the report commands
+// ignore each other until the one under way is done.
 void TMainForm::FilePrint() {
   AnalysisWindow *window = ActiveAnalysisWindow();
-  if (window && services_.dialogs.PrintDialog(this, Printer()))
-    PrintReport(*window, Printer());
+  if (!window || reportBusy_)
+    return;
+  const QScopedValueRollback busy(reportBusy_, true);
+  if (services_.dialogs.PrintDialog(this, Printer()))
+    PrintReport(*window->Report(), Printer());
 }
 
 void TMainForm::FilePreviewClick() {
   AnalysisWindow *window = ActiveAnalysisWindow();
-  if (!window)
+  if (!window || reportBusy_)
     return;
-  services_.dialogs.PrintPreview(
-      this, Printer(), [this, window](QPrinter *printer) { PrintReport(*window, *printer); });
+  const QScopedValueRollback busy(reportBusy_, true);
+  const QPointer<platform::ReportView> view = window->Report();
+  services_.dialogs.PrintPreview(this, Printer(), [this, view](QPrinter *printer) {
+    if (view)
+      PrintReport(*view, *printer);
+  });
 }
 
 void TMainForm::FileOutItemClick() {
   AnalysisWindow *window = ActiveAnalysisWindow();
-  if (!window || window->Report()->Location().isEmpty())
+  if (!window || reportBusy_ || window->Report()->Location().isEmpty())
     return;
-  const QString page = window->Report()->Location();
+  const QScopedValueRollback busy(reportBusy_, true);
   const QString proposal =
       AppDataFilePath(QFileInfo(window->Caption()).completeBaseName() + ".htm");
   const QString path = services_.dialogs.SaveFileName(
       this, {edition_.texts.Get("msg.ExportFilter"), proposal, "htm"});
   if (path.isEmpty())
     return;
+  bool written = false;
   if (path.endsWith(".pdf", Qt::CaseInsensitive)) {
-    QPrinter pdf(QPrinter::HighResolution);
-    pdf.setOutputFormat(QPrinter::PdfFormat);
-    pdf.setOutputFileName(path);
-    PrintReport(*window, pdf);
-    if (QFileInfo(path).size() > 0)
-      return;
+    const QByteArray pdf = ReportPdf(*window->Report());
+    written = !pdf.isEmpty() && WriteWhole(path, pdf);
   } else {
-    // The dialog has asked before overwriting.
-    QFile::remove(path);
-    if (QFile::copy(page, path))
-      return;
+    QFile page(window->Report()->Location());
+    written = page.open(QIODevice::ReadOnly) && WriteWhole(path, page.readAll());
   }
-  ShowError(edition_.texts.Get("msg.ExportFailed") + path);
+  if (!written)
+    ShowError(edition_.texts.Get("msg.ExportFailed") + path);
 }
 
 void TMainForm::FilePrintSetup() { services_.dialogs.PrintSetup(this, Printer()); }
@@ -773,7 +839,21 @@ void TMainForm::WindowTiltleHorClick() { TileChildren(Qt::Horizontal); }
 
 void TMainForm::WindowTitleVerClick() { TileChildren(Qt::Vertical); }
 
-void TMainForm::WindowCascade() { ClientArea->cascadeSubWindows(); }
+void TMainForm::WindowCascade() {
+  ClientArea->cascadeSubWindows();
+  // The cascade places the windows one title bar apart but sizes each by its size hint, which
+  // leaves a web view a few pixels: each window takes the room the last one leaves instead.
+  const QList<QMdiSubWindow *> children = Children();
+  QPoint last;
+  for (const QMdiSubWindow *child : children)
+    if (!child->isMinimized())
+      last = QPoint(std::max(last.x(), child->x()), std::max(last.y(), child->y()));
+  const QSize area = ClientArea->viewport()->size();
+  const QSize size = (area - QSize(last.x(), last.y())).expandedTo(area / 2);
+  for (QMdiSubWindow *child : children)
+    if (!child->isMinimized())
+      child->resize(size);
+}
 
 void TMainForm::WindowArrange() {
   // The minimised windows are lined up along the bottom of the frame.

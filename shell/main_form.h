@@ -30,7 +30,8 @@ struct Edition;
 
 namespace platform {
 class PanelStatusBar;
-}
+class ReportView;
+} // namespace platform
 
 class TMainForm : public QMainWindow, public Frame {
   Q_OBJECT
@@ -167,7 +168,13 @@ private:
   void ConnectCommands();
   void ShowError(const QString &text);
   QPrinter &Printer();
-  void PrintReport(AnalysisWindow &window, QPrinter &printer);
+  // A report printed on printer, waited for until it is done or its window went.
+  void PrintReport(platform::ReportView &view, QPrinter &printer);
+  // A report as a PDF document, waited for; empty when it could not be made.
+  QByteArray ReportPdf(platform::ReportView &view);
+  // The file name Save As writes: the chosen one, with ".RQF" added unless it ends so; empty
+  // when the user would not replace the file of that name.
+  QString ProjectFileName(const QString &chosen);
   void ReadFileHistory();
   void WriteFileHistory(const QByteArray &list);
   void ShowHistoryItems(const QStringList &paths);
@@ -176,11 +183,13 @@ private:
 
   const Edition &edition_;
   Services services_;
-  QPointer<QWidget> mergedFrom_;
-  QList<QAction *> mergedMenus_;
+  // The menus of the active child in the menu bar; they go with their window.
+  QList<QPointer<QAction>> mergedMenus_;
   QList<QAction *> windowList_;
   QList<QAction *> browserTools_;
   FileHistory history_;
   // The printer that printer set-up, Print, preview and PDF export share.
   std::unique_ptr<QPrinter> printer_;
+  // A print, preview or export is under way; another one asked for meanwhile is ignored.
+  bool reportBusy_ = false;
 };

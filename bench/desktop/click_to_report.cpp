@@ -3,7 +3,9 @@
 // as the menu does, and the clock stopped when the window's web view has loaded the new page.
 // After each click the engine runs once more on the same komb.txt, alone, and the page is
 // rewritten and loaded once more, alone, so that what the desktop adds to the engine's time, and
-// how much of it is the web view's, show apart. Prints medians in seconds.
+// how much of it is the web view's, show apart. Prints medians in seconds. Then the motor2 report
+// of each edition is previewed for printing, as the preview dialog draws it, and exported as a
+// PDF file: the time of each, the pages drawn and the document's size.
 #include "analysis/chi_form.h"
 #include "analysis/phase_grid.h"
 #include "english/edition_en.h"
@@ -24,6 +26,8 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPrintPreviewWidget>
+#include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -31,6 +35,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -39,6 +44,61 @@ namespace {
 
 constexpr int kClicks = 7;
 constexpr int kTimeoutMs = 60'000;
+
+// The print preview as the preview dialog draws it, without the dialog's window: the pages of
+// the last preview and their size in pixels.
+class PreviewingDialogs : public platform::ScriptedDialogs {
+public:
+  void PrintPreview(QWidget *, QPrinter &printer,
+                    const std::function<void(QPrinter *)> &paint) override {
+    QPrintPreviewWidget preview(&printer);
+    QObject::connect(&preview, &QPrintPreviewWidget::paintRequested, paint);
+    preview.updatePreview();
+    pages = preview.pageCount();
+    pagePixels = printer.pageLayout().fullRectPixels(printer.resolution()).size();
+  }
+
+  int pages = 0;
+  QSize pagePixels;
+};
+
+struct PrintFigures {
+  const char *program = nullptr;
+  double previewSeconds = 0;
+  int pages = 0;
+  QSize pagePixels;
+  double pdfSeconds = 0;
+  qint64 pdfBytes = 0;
+  // Whether the document carries fonts, its text being text and not pictures.
+  bool pdfText = false;
+};
+
+std::vector<PrintFigures> printFigures;
+
+// Print preview and PDF export of the window's report; false when either gave nothing.
+bool MeasurePrinting(TMainForm &main, PreviewingDialogs &dialogs, const QString &folder,
+                     const char *program) {
+  PrintFigures figures;
+  figures.program = program;
+  QElapsedTimer clock;
+  clock.start();
+  main.FilePreviewClick();
+  figures.previewSeconds = clock.nsecsElapsed() / 1e9;
+  figures.pages = dialogs.pages;
+  figures.pagePixels = dialogs.pagePixels;
+
+  const QString path = folder + "/report.pdf";
+  dialogs.ScriptFile(path);
+  clock.start();
+  main.FileOutItemClick();
+  figures.pdfSeconds = clock.nsecsElapsed() / 1e9;
+  QFile pdf(path);
+  const QByteArray bytes = pdf.open(QIODevice::ReadOnly) ? pdf.readAll() : QByteArray();
+  figures.pdfBytes = bytes.size();
+  figures.pdfText = bytes.contains("/FontFile");
+  printFigures.push_back(figures);
+  return figures.pages > 0 && bytes.startsWith("%PDF");
+}
 
 // Waits for the view's next finished load; false when none comes in time.
 bool WaitForLoad(platform::ReportView &view, int timeoutMs = kTimeoutMs) {
@@ -102,7 +162,7 @@ double Median(std::vector<double> seconds) {
 bool Measure(Edition edition, const char *program, int analysisType) {
   QTemporaryDir home;
   const QString share = QString(SHARE_DIR "/") + program;
-  platform::ScriptedDialogs dialogs;
+  PreviewingDialogs dialogs;
   platform::HelpPages help(dialogs, share + "/help", QString(), QString());
   platform::ScreenDisplayMode display;
   const platform::Paths paths(home.path() + "/data", home.path() + "/cache", {share}, share);
@@ -150,7 +210,18 @@ bool Measure(Edition edition, const char *program, int analysisType) {
     std::printf("  the simulation gave no results\n");
     return false;
   }
-  return true;
+  return analysisType != 2 || MeasurePrinting(main, dialogs, home.path(), program);
+}
+
+void PrintPrintFigures() {
+  std::printf("print preview and PDF export of the motor2 report: seconds, pages drawn and their\n"
+              "size in pixels, bytes of the PDF file and whether its text is text\n");
+  std::printf("%-10s %8s %6s %12s %8s %10s %5s\n", "program", "preview", "pages", "pixels", "pdf",
+              "bytes", "text");
+  for (const PrintFigures &f : printFigures)
+    std::printf("%-10s %8.3f %6d %5dx%-6d %8.3f %10lld %5s\n", f.program, f.previewSeconds, f.pages,
+                f.pagePixels.width(), f.pagePixels.height(), f.pdfSeconds,
+                static_cast<long long>(f.pdfBytes), f.pdfText ? "yes" : "no");
 }
 
 } // namespace
@@ -173,6 +244,7 @@ int main(int argc, char **argv) {
     ok = Measure(MakeChineseEdition(), "motorcycle", type) && ok;
     ok = Measure(MakeEnglishEdition(), "pellwick", type) && ok;
   }
+  PrintPrintFigures();
   PrintLoad("after");
   return ok ? EXIT_SUCCESS : EXIT_FAILURE;
 }

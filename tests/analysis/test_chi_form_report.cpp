@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPageLayout>
 #include <QPrinter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -225,7 +226,7 @@ TEST_F(ChiFormReportTest, AWindowWithoutReportFolderOpensAndSaysSo) {
 }
 
 // The page loads in the web view of the program on the offscreen platform, and printing it
-// to a PDF file gives a document.
+// to a PDF file gives a document, as does the page's own PDF printing.
 TEST_F(ChiFormReportTest, PageLoadsInTheWebViewAndPrintsToPdf) {
   TChiForm &w = Open();
   TypeProjectDescription(w);
@@ -254,6 +255,14 @@ TEST_F(ChiFormReportTest, PageLoadsInTheWebViewAndPrintsToPdf) {
   const QByteArray document = ReadFile(pdf);
   EXPECT_TRUE(document.startsWith("%PDF"));
   EXPECT_GT(document.size(), 1000);
+
+  // Printed into a PDF by the page itself, the text stays text: the document carries fonts.
+  QSignalSpy made(view.get(), &platform::ReportView::PdfPrinted);
+  view->PrintToPdf(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF()));
+  ASSERT_TRUE(made.count() > 0 || made.wait(120000)) << "the PDF did not come";
+  const QByteArray own = made.first().first().toByteArray();
+  EXPECT_TRUE(own.startsWith("%PDF"));
+  EXPECT_TRUE(own.contains("/FontFile")) << "no text in the document";
 }
 
 INSTANTIATE_TEST_SUITE_P(Windows, WindowPages, BothWindowKinds(), WindowKindName);

@@ -86,7 +86,8 @@ TEST(FileHistoryList, SortsNewestFirstInTwoSecondStepsWithMissingFilesLast) {
   EXPECT_EQ(entries, (QStringList{c, a, b, gone}));
 }
 
-TEST(FileHistoryList, AddTakesNewPathsOnlyAndReplacesTheTenthWhenFull) {
+// Every add sorts again: a listed project saved anew heads the list and is listed once.
+TEST(FileHistoryList, AddSortsAgainAndReplacesTheTenthWhenFull) {
   QTemporaryDir folder;
   FileHistory history;
   for (int i = 0; i < 10; ++i) {
@@ -95,7 +96,14 @@ TEST(FileHistoryList, AddTakesNewPathsOnlyAndReplacesTheTenthWhenFull) {
     EXPECT_TRUE(history.Add(path));
   }
   EXPECT_EQ(history.Entries().first(), folder.filePath("9.RQF"));
-  EXPECT_FALSE(history.Add(folder.filePath("5.RQF")));
+  const QString fifth = folder.filePath("5.RQF");
+  EXPECT_TRUE(history.Add(fifth));
+  EXPECT_EQ(history.Entries().indexOf(fifth), 4) << "its file has not changed";
+  Touch(fifth, 1700000150);
+  EXPECT_TRUE(history.Add(fifth));
+  EXPECT_EQ(history.Entries().first(), fifth);
+  EXPECT_EQ(history.Entries().size(), 10);
+  EXPECT_EQ(history.Entries().count(fifth), 1);
   EXPECT_FALSE(history.Add(folder.filePath("with blank.RQF")));
   EXPECT_FALSE(history.Add(folder.filePath("what?.RQF")));
   const QString eleventh = folder.filePath("10.RQF");
@@ -148,6 +156,33 @@ TEST(FileHistoryMenu, ANewRunListsTheProjectsSavedBefore) {
   ASSERT_EQ(again.Children().size(), 1);
   EXPECT_EQ(again.ActiveChild()->windowTitle(), "one.RQF");
   EXPECT_TRUE(world.dialogs.Events().empty());
+}
+
+// A listed project saved again heads the File menu.
+TEST(FileHistoryMenu, AProjectSavedAgainHeadsTheList) {
+  DesktopWorld world(TestEdition(false));
+  const QString folder = world.UserDataFolder() + "/QARN/";
+  QDir().mkpath(folder);
+  TMainForm &main = world.Start();
+  const QString older = folder + "older.RQF", newer = folder + "newer.RQF";
+  TChiForm &first = world.NewWindow();
+  for (const QString &path : {older, newer}) {
+    TChiForm &w = path == older ? first : world.NewWindow();
+    w.MarkModified();
+    world.dialogs.ScriptFile(path);
+    main.FileSaveItem->trigger();
+  }
+  Touch(older, QDateTime::currentSecsSinceEpoch() - 100);
+  Touch(newer, QDateTime::currentSecsSinceEpoch() - 50);
+  main.AddToFileHistory(newer);
+  ASSERT_EQ(main.File_history[0]->text(), "0" + newer);
+
+  first.edt_anaman->setText("again");
+  first.MarkModified();
+  main.FileSave(first);
+  EXPECT_EQ(main.History().Entries(), (QStringList{older, newer}));
+  EXPECT_EQ(main.File_history[0]->text(), "0" + older);
+  EXPECT_EQ(main.File_history[1]->text(), "1" + newer);
 }
 
 // A '&' in a path shows as itself, and the item opens the path it holds.

@@ -12,15 +12,19 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
+using platform::Answer;
 using platform::ScriptedDialogs;
 
 namespace {
@@ -255,6 +259,60 @@ TEST_F(ProjectFiles, AFailedSaveSaysSoAndKeepsTheWindowChanged) {
   }
 }
 
+// Save As writes a name that Open and the history take: ".RQF" follows whatever was typed unless
+// the name ends so, and only project files are offered. A file of the name so made is replaced
+// only when the user says so.
+TEST_F(ProjectFiles, SaveAsWritesANameOpenTakes) {
+  const struct {
+    const char *typed;
+    const char *saved;
+  } cases[] = {
+      {"plan.txt", "plan.txt.RQF"},
+      {"plan.rqf", "plan.rqf.RQF"},
+      {"plan", "plan.RQF"},
+      {"kept.RQF", "kept.RQF"},
+  };
+  for (const auto &c : cases) {
+    TChiForm &w = world.NewWindow();
+    w.edt_anaman->setText(c.typed);
+    w.MarkModified();
+    world.dialogs.Clear();
+    world.dialogs.ScriptFile(DataFile(c.typed));
+    main().FileSaveAs(w);
+    const QString saved = DataFile(c.saved);
+    EXPECT_EQ(world.dialogs.Events().back().caption, "Motorcycle Lane Files (*.RQF)");
+    EXPECT_EQ(world.dialogs.Boxes().size(), 1u) << "the notice only: " << c.typed;
+    EXPECT_TRUE(QFile::exists(saved)) << c.typed;
+    EXPECT_EQ(QFile::exists(DataFile(c.typed)), saved == DataFile(c.typed)) << c.typed;
+    EXPECT_EQ(w.ProjectFile(), saved);
+    EXPECT_FALSE(w.IsModified());
+    ASSERT_TRUE(main().History().Entries().contains(saved)) << c.typed;
+    main().File_history[main().History().Entries().indexOf(saved)]->trigger();
+    const auto &opened = *static_cast<TChiForm *>(main().Children().last()->widget());
+    EXPECT_EQ(opened.windowTitle(), c.saved);
+    EXPECT_EQ(opened.edt_anaman->text(), c.typed);
+  }
+
+  // "plan.txt" again: the dialog asked about plan.txt, so the program asks about plan.txt.RQF.
+  const QByteArray before = Bytes(DataFile("plan.txt.RQF"));
+  for (Answer answer : {Answer::No, Answer::Yes}) {
+    TChiForm &w = world.NewWindow();
+    w.edt_anaman->setText("other");
+    w.MarkModified();
+    world.dialogs.Clear();
+    world.dialogs.Script(Answer::Ok);
+    world.dialogs.Script(answer);
+    world.dialogs.ScriptFile(DataFile("plan.txt"));
+    main().FileSaveAs(w);
+    const auto boxes = world.dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].text.contains(DataFile("plan.txt.RQF")));
+    EXPECT_EQ(boxes[1].buttons, platform::Buttons::YesNo);
+    EXPECT_EQ(Bytes(DataFile("plan.txt.RQF")) == before, answer == Answer::No);
+    EXPECT_EQ(w.IsModified(), answer == Answer::No);
+  }
+}
+
 // The close prompt's Yes saves; a save that does not happen keeps the window open.
 TEST_F(ProjectFiles, CloseSavesOnYes) {
   TChiForm &w = world.NewWindow();
@@ -430,6 +488,79 @@ TEST_F(ProjectFiles, PrintPreviewAndExportUseTheActiveReport) {
   main().FileOutItemClick();
   ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
   EXPECT_TRUE(world.dialogs.Boxes()[0].text.contains("/no/such/folder/report.htm"));
+}
+
+// An export writes a whole new file in place of the old one, or leaves the old one and says so:
+// when the page went before it was copied, or the PDF could not be made. No temporary file stays.
+TEST_F(ProjectFiles, AFailedExportKeepsTheFileThatWasThere) {
+  TChiForm &w = world.NewWindow();
+  auto *view = static_cast<platform::RecordingReportView *>(w.CppWeb);
+  const QString page = DataFile("report.htm"), pdf = DataFile("report.pdf");
+  QStringList kept = QDir(DataFile(QString())).entryList(QDir::Files);
+  const struct {
+    const char *name;
+    QString target;
+    std::function<void()> spoil;
+    QByteArray written; // empty: the export fails
+  } cases[] = {
+      {"page", page, [] {}, Bytes(w.ReportFile)},
+      {"PDF", pdf, [] {}, "%PDF-1.4 recorded"},
+      {"PDF failing", pdf, [&] { view->printsFail = true; }, {}},
+      {"page gone", page, [&] { QFile::remove(w.ReportFile); }, {}},
+  };
+  for (const auto &c : cases) {
+    Write(c.target, "old");
+    c.spoil();
+    world.dialogs.Clear();
+    world.dialogs.ScriptFile(c.target);
+    main().FileOutItemClick();
+    EXPECT_EQ(Bytes(c.target), c.written.isEmpty() ? "old" : c.written) << c.name;
+    const auto boxes = world.dialogs.Boxes();
+    ASSERT_EQ(boxes.size(), c.written.isEmpty() ? 1u : 0u) << c.name;
+    if (!boxes.empty()) {
+      EXPECT_EQ(boxes[0].text, QString::fromUtf8("無法寫入檔案，報表未輸出：") + c.target);
+      EXPECT_EQ(boxes[0].icon, platform::Icon::Error);
+    }
+  }
+  kept << "report.htm"
+       << "report.pdf";
+  kept.sort();
+  QStringList files = QDir(DataFile(QString())).entryList(QDir::Files);
+  files.sort();
+  EXPECT_EQ(files, kept);
+}
+
+// A print job waits in a local event loop with the busy cursor showing; print, preview and export
+// asked for meanwhile are ignored, and the commands answer again once it is done.
+TEST_F(ProjectFiles, ReportCommandsWaitForTheJobUnderWay) {
+  TChiForm &w = world.NewWindow();
+  auto *view = static_cast<platform::RecordingReportView *>(w.CppWeb);
+  view->holdPrints = true;
+  QTimer finisher;
+  QObject::connect(&finisher, &QTimer::timeout, view, &platform::RecordingReportView::FinishPrint);
+  world.dialogs.Clear();
+  bool busy = false;
+  QTimer::singleShot(0, [&] {
+    busy = QGuiApplication::overrideCursor() &&
+           QGuiApplication::overrideCursor()->shape() == Qt::WaitCursor;
+    finisher.start(20);
+    world.dialogs.ScriptPrint();
+    world.dialogs.ScriptFile(DataFile("meanwhile.htm"));
+    main().FilePreviewClick();
+    main().FilePrint();
+    main().FileOutItemClick();
+  });
+  main().FilePreviewClick();
+  finisher.stop();
+  EXPECT_TRUE(busy);
+  EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(view->PrintCount(), 1);
+  EXPECT_EQ(world.dialogs.Events().size(), 1u) << "the one preview";
+  EXPECT_FALSE(QFile::exists(DataFile("meanwhile.htm")));
+
+  view->holdPrints = false;
+  main().FilePreviewClick();
+  EXPECT_EQ(view->PrintCount(), 2);
 }
 
 // Undo, Cut, Copy and Paste act on the project-description edits of the active window.

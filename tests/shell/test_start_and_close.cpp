@@ -1,4 +1,6 @@
 #include "desktop_world.h"
+#include "shell/cho_form.h"
+#include "shell/mdi_child.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,8 +8,13 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <utility>
 
 using platform::Answer;
 
@@ -158,6 +165,38 @@ TEST_F(CloseSequence, ClosingTheLastChildResetsTheFrameCommands) {
   EXPECT_FALSE(main.WindowMenu->menuAction()->isVisible());
 }
 
+// The menus a window brings into the menu bar go with it: once the last child has closed and is
+// freed, New, Open and a browser window each come up with their own menus.
+TEST_F(CloseSequence, WindowsComeUpAgainAfterTheLastChildWent) {
+  TMainForm &main = world.Start();
+  const int frameMenus = main.menuBar()->actions().size();
+  QDir().mkpath(main.AppDataFilePath(""));
+  const QString project = main.AppDataFilePath("kept.RQF");
+  ASSERT_TRUE(world.NewWindow().SaveProject(project));
+  const std::pair<const char *, std::function<void()>> opens[] = {
+      {"New",
+       [&] {
+         DesktopWorld::WhenModal(
+             "ChoForm", [](QWidget &dialog) { static_cast<TChoForm &>(dialog).btn_ok->click(); });
+         main.FileNewItem->trigger();
+       }},
+      {"Open", [&] { main.OpenProjectFile(project); }},
+      {"browser", [&] { main.ViewBrowser->trigger(); }},
+      {"New again", [&] { world.NewWindow(); }},
+  };
+  for (const auto &[name, open] : opens) {
+    main.FileCloseClick();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_TRUE(main.ClientArea->subWindowList().isEmpty()) << name;
+    open();
+    ASSERT_EQ(main.Children().size(), 1) << name;
+    main.ClientArea->setActiveSubWindow(main.Children().first());
+    const auto *child = dynamic_cast<MdiChild *>(main.ActiveChild());
+    ASSERT_NE(child, nullptr) << name;
+    EXPECT_EQ(main.menuBar()->actions().size(), frameMenus + child->MergedMenus().size()) << name;
+  }
+}
+
 TEST(WindowCommands, WindowMenuListsTheChildrenAndTilingPlacesThem) {
   DesktopWorld world(TestEdition(false));
   TMainForm &main = world.Start();
@@ -182,6 +221,29 @@ TEST(WindowCommands, WindowMenuListsTheChildrenAndTilingPlacesThem) {
   main.WindowArrange();
   EXPECT_EQ(children[0]->geometry().bottom(), children[1]->geometry().bottom());
   EXPECT_EQ(children[0]->geometry().bottom(), main.ClientArea->viewport()->rect().bottom());
+}
+
+// Cascaded windows step down one under the other, each large enough to show its content: a
+// browser window as much as an analysis window.
+TEST(WindowCommands, CascadedWindowsKeepARoomySize) {
+  DesktopWorld world(TestEdition(false));
+  TMainForm &main = world.Start();
+  world.NewWindow();
+  main.ViewBrowserClick();
+  world.NewWindow();
+  main.WindowCascade();
+  const QRect area = main.ClientArea->viewport()->rect();
+  const QList<QMdiSubWindow *> children = main.Children();
+  ASSERT_EQ(children.size(), 3);
+  for (int i = 0; i < children.size(); ++i) {
+    const QRect frame = children[i]->geometry();
+    EXPECT_GE(frame.width(), area.width() / 2) << i;
+    EXPECT_GE(frame.height(), area.height() / 2) << i;
+    EXPECT_TRUE(area.contains(frame)) << i;
+    if (i > 0) {
+      EXPECT_GT(frame.top(), children[i - 1]->geometry().top());
+    }
+  }
 }
 
 TEST(ShellServices, RunTheProgramInTheDataFolder) {
