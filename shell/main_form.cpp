@@ -729,10 +729,7 @@ void TMainForm::EditPaste() {
 
 void TMainForm::ReadFileHistory() {
   HistoryFilePath = services_.paths.HistoryFile();
-  QFile file(HistoryFilePath);
-  if (HistoryFilePath.isEmpty() || !file.open(QIODevice::ReadOnly))
-    return;
-  history_.SetEntries(FileHistory::ParseList(file.readAll()));
+  history_.SetEntries(FileHistory::ReadList(HistoryFilePath));
   ShowFileHistory();
 }
 

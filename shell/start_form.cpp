@@ -3,7 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/radio_group.h"
 #include "shell/edition.h"
-#include "shell/list_file.h"
+#include "shell/file_history.h"
 #include "shell/main_form.h"
 #include "texts/apply_texts.h"
 
@@ -53,7 +53,8 @@ TStartForm::TStartForm(TMainForm &main, const QString &recentListPath)
   lit_files->addItem(texts.Get("msg.StartBrowse"));
   radgro_open->SetItemIndex(0);
   lit_files->setEnabled(false);
-  RecentFiles = SortedByFileTime(ReadListFile(recentListPath));
+  RecentFiles = FileHistory::ReadList(recentListPath);
+  FileHistory::SortByFileTime(RecentFiles);
   FillRecentFiles(static_cast<int>(RecentFiles.size()));
 
   connect(radgro_open, &platform::RadioGroup::ItemIndexChanged, this,
