@@ -328,7 +328,14 @@ void TMainForm::ShowStatus(int panel, const QString &text) {
 }
 
 void TMainForm::ShowWindowCommands() {
-  for (QAction *item : {FileSaveItem, FileSaveAsItem, FileClose, FilePreview, FilePrintItem,
+  Show(FilePreview, true);
+  ShowChildCommands();
+}
+
+void TMainForm::ShowBrowserCommands() { ShowChildCommands(); }
+
+void TMainForm::ShowChildCommands() {
+  for (QAction *item : {FileSaveItem, FileSaveAsItem, FileClose, FilePrintItem,
                         EditMenu->menuAction(), WindowMenu->menuAction()})
     Show(item, true);
   sbtn_save->setEnabled(true);
@@ -434,7 +441,10 @@ platform::RunResult TMainForm::RunAndWait(const QString &program) {
 void TMainForm::FileNew() {
   AnalysisKind = 0;
   OpenFromFile = false;
-  ChoForm->exec();
+  const bool chosen = ChoForm->exec() == QDialog::Accepted;
+  AnalysisKind = ChoForm->Kind();
+  if (chosen)
+    CreateAnalysisWindow();
 }
 
 void TMainForm::CreateAnalysisWindow() {
@@ -875,9 +885,16 @@ void TMainForm::ShowAboutBox() { AboutBox->exec(); }
 void TMainForm::ViewBrowserClick() {
   ShowBrowserTools(true);
   auto *browser = new TWebshow(*this);
+  connect(browser, &TWebshow::Closed, this, &TMainForm::BrowserClosed);
   AddChild(browser);
   browser->setWindowTitle(platform::HomeAddress());
   ++BrowserCount;
+}
+
+void TMainForm::BrowserClosed() {
+  ChildClosed();
+  if (--BrowserCount == 0)
+    ShowBrowserTools(false);
 }
 
 // The current child, even while the focus is in the toolbar's address box.
