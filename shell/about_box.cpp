@@ -2,7 +2,8 @@
 
 #include "platform/help.h"
 #include "shell/edition.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QEvent>
@@ -52,7 +53,7 @@ QLabel *TextLabel(QWidget *parent, const char *name, QRect place) {
 
 } // namespace
 
-TAboutBox::TAboutBox(TMainForm &main) : QDialog(&main), main_(main) {
+TAboutBox::TAboutBox(Frame &frame) : QDialog(frame.FrameWindow()), frame_(frame) {
   setObjectName("AboutBox");
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   setFixedSize(499, 275);
@@ -104,7 +105,7 @@ TAboutBox::TAboutBox(TMainForm &main) : QDialog(&main), main_(main) {
   OKButton->setDefault(true);
   connect(OKButton, &QPushButton::clicked, this, &TAboutBox::OKButtonClick);
 
-  const TextSet &texts = main_.edition().texts;
+  const TextSet &texts = frame_.edition().texts;
   for (const QString &key : ApplyTexts(this, "AboutBox", texts))
     qWarning("text %s names no control of the about box", qPrintable(key));
   Memo_update->setPlainText(texts.Get("msg.AboutUpdates"));
@@ -112,7 +113,7 @@ TAboutBox::TAboutBox(TMainForm &main) : QDialog(&main), main_(main) {
 
 void TAboutBox::OKButtonClick() { accept(); }
 
-void TAboutBox::CommentsClick() { main_.services().help.Show(platform::Help::Command::Contents); }
+void TAboutBox::CommentsClick() { frame_.services().help.Show(platform::Help::Command::Contents); }
 
 void TAboutBox::Memo_updateDblClick() {
   Img_hide->move(368, 8);

@@ -1,6 +1,6 @@
 #pragma once
-// The about box: the program's name and purpose, a link to its help, and the update record. A
-// double-click on the record shows a hidden picture, the next one hides it again.
+// TAboutBox is the about box: the program's name and purpose, a link to its help, and the update
+// record. A double-click on the record shows a hidden picture, the next one hides it again.
 
 #include <QDialog>
 
@@ -8,12 +8,12 @@ class QGroupBox;
 class QLabel;
 class QPushButton;
 class QTextEdit;
-class TMainForm;
+class Frame;
 
 class TAboutBox : public QDialog {
   Q_OBJECT
 public:
-  explicit TAboutBox(TMainForm &main);
+  explicit TAboutBox(Frame &frame);
 
   QWidget *Panel1;
   QLabel *ProgramIcon, *ProductName, *Version, *Comments, *lab_platform, *Img_hide;
@@ -31,5 +31,5 @@ protected:
   bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-  TMainForm &main_;
+  Frame &frame_;
 };

@@ -2,14 +2,14 @@
 
 #include "platform/radio_group.h"
 #include "shell/edition.h"
-#include "shell/main_form.h"
+#include "shell/frame.h"
 #include "texts/apply_texts.h"
 
 #include <QBoxLayout>
 #include <QFontMetrics>
 #include <QPushButton>
 
-TChoForm::TChoForm(TMainForm &main) : QDialog(&main), main_(main) {
+TChoForm::TChoForm(Frame &frame) : QDialog(frame.FrameWindow()) {
   setObjectName("ChoForm");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   radgro_anatype = new platform::RadioGroup(this);
@@ -26,12 +26,10 @@ TChoForm::TChoForm(TMainForm &main) : QDialog(&main), main_(main) {
   auto *column = new QVBoxLayout(this);
   column->addWidget(radgro_anatype);
   column->addLayout(buttons);
-  for (const QString &key : ApplyTexts(this, "ChoForm", main_.edition().texts))
+  for (const QString &key : ApplyTexts(this, "ChoForm", frame.edition().texts))
     qWarning("text %s names no control of the analysis-kind dialog", qPrintable(key));
   KeepTitleWhole();
   radgro_anatype->SetItemIndex(0);
-  connect(radgro_anatype, &platform::RadioGroup::ItemIndexChanged, this,
-          &TChoForm::radgro_anatypeClick);
   connect(btn_ok, &QPushButton::clicked, this, &TChoForm::btn_okClick);
   connect(btn_cancel, &QPushButton::clicked, this, &TChoForm::btn_cancelClick);
 }
@@ -47,15 +45,11 @@ void TChoForm::KeepTitleWhole() {
 
 void TChoForm::showEvent(QShowEvent *event) {
   radgro_anatype->SetItemIndex(0);
-  main_.AnalysisKind = 0;
   QDialog::showEvent(event);
 }
 
-void TChoForm::radgro_anatypeClick() { main_.AnalysisKind = radgro_anatype->ItemIndex(); }
+int TChoForm::Kind() const { return radgro_anatype->ItemIndex(); }
 
-void TChoForm::btn_okClick() {
-  main_.CreateAnalysisWindow();
-  accept();
-}
+void TChoForm::btn_okClick() { accept(); }
 
 void TChoForm::btn_cancelClick() { reject(); }

@@ -1,11 +1,11 @@
 #pragma once
-// The analysis-kind dialog behind New: the user picks operational or planning-and-design
-// analysis, and OK makes the new, empty window of that kind.
+// TChoForm is the analysis-kind dialog behind New: the user picks operational or
+// planning-and-design analysis; on OK the frame makes the new, empty window of that kind.
 
 #include <QDialog>
 
 class QPushButton;
-class TMainForm;
+class Frame;
 
 namespace platform {
 class RadioGroup;
@@ -14,12 +14,14 @@ class RadioGroup;
 class TChoForm : public QDialog {
   Q_OBJECT
 public:
-  explicit TChoForm(TMainForm &main);
+  explicit TChoForm(Frame &frame);
+
+  // The kind chosen: 0 operational, 1 planning and design.
+  int Kind() const;
 
   platform::RadioGroup *radgro_anatype;
   QPushButton *btn_ok, *btn_cancel;
 
-  void radgro_anatypeClick();
   void btn_okClick();
   void btn_cancelClick();
 
@@ -29,6 +31,4 @@ protected:
 
 private:
   void KeepTitleWhole();
-
-  TMainForm &main_;
 };

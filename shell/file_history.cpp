@@ -3,6 +3,7 @@
 #include "analysis/file_text.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -49,6 +50,13 @@ QStringList FileHistory::ParseList(const QByteArray &bytes) {
       break;
   }
   return entries;
+}
+
+QStringList FileHistory::ReadList(const QString &path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly))
+    return {};
+  return ParseList(file.readAll());
 }
 
 QByteArray FileHistory::FormatExitList(const QStringList &entries) {

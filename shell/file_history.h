@@ -1,7 +1,9 @@
 #pragma once
-// The file history: the last ten project files, newest first, and its list file hesklor.ini.
+// The file history: the last ten project files, newest first, and its list file hesklor.ini. The
+// start dialog's recent list (trevnik.ini) is a list file of the same format, read and sorted
+// by the same functions.
 //
-// The list file holds the entries in order, each a path followed by "?", a line end between
+// A list file holds the entries in order, each a path followed by "?", a line end between
 // entries and one more "?" after the last ("a?\nb??"); an empty list is an empty file. The reader
 // takes white-space separated tokens up to one ending in "??", so a path comes back with single
 // blanks where it had any run of white space; the history therefore takes no path with white
@@ -17,8 +19,11 @@ class FileHistory {
 public:
   static constexpr int kSlots = 10;
 
-  // The entries of a list file's bytes (UTF-8, or Big5 from older systems); the first ten.
+  // The entries of a list file's bytes (UTF-8, or Big5 from older systems); the first ten,
+  // empty entries left out.
   static QStringList ParseList(const QByteArray &bytes);
+  // The entries of the list file at path; none when it cannot be read.
+  static QStringList ReadList(const QString &path);
   // The list as the Exit command writes it: every entry.
   static QByteArray FormatExitList(const QStringList &entries);
   // The list as closing the main window writes it: only the entries whose files exist; an entry

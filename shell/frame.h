@@ -1,6 +1,7 @@
 #pragma once
-// What a child window may use of the main window. The windows know the frame only through this
-// interface, so that the shell depends on the windows and not the other way round.
+// What a child window or a dialog of the shell may use of the main window. They know the frame
+// only through this interface, so that the main window depends on them and not the other way
+// round.
 
 #include "platform/run_and_wait.h"
 
@@ -42,6 +43,10 @@ public:
   // takes its commands back to their start state.
   virtual void ChildClosed() = 0;
 
+  // New: the analysis-kind dialog, which makes the new window.
+  virtual void FileNew() = 0;
+  // The open dialog; true when a project file (extension exactly ".RQF") was chosen.
+  virtual bool FileOpen() = 0;
   // Opens a project file in a new window of its kind; false when no window was made.
   virtual bool OpenProjectFile(const QString &path) = 0;
   // Save on a window (Save As when it has no project file yet); afterwards the window's
@@ -51,6 +56,8 @@ public:
   // The frame's commands as an analysis window sets them: all of them shown when it is made;
   // Save and Undo after a change; Cut and Copy by the selection; Paste by the clipboard.
   virtual void ShowWindowCommands() = 0;
+  // The same for a browser window, which has no report: Print preview stays as it is.
+  virtual void ShowBrowserCommands() = 0;
   virtual void SetSaveEnabled(bool on) = 0;
   virtual void SetUndoEnabled(bool on) = 0;
   virtual void SetCopyCutEnabled(bool on) = 0;

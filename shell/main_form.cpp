@@ -343,7 +343,14 @@ void TMainForm::ShowStatus(int panel, const QString &text) {
 }
 
 void TMainForm::ShowWindowCommands() {
-  for (QAction *item : {FileSaveItem, FileSaveAsItem, FileClose, FilePreview, FilePrintItem,
+  Show(FilePreview, true);
+  ShowChildCommands();
+}
+
+void TMainForm::ShowBrowserCommands() { ShowChildCommands(); }
+
+void TMainForm::ShowChildCommands() {
+  for (QAction *item : {FileSaveItem, FileSaveAsItem, FileClose, FilePrintItem,
                         EditMenu->menuAction(), WindowMenu->menuAction()})
     Show(item, true);
   sbtn_save->setEnabled(true);
@@ -453,7 +460,10 @@ platform::RunResult TMainForm::RunAndWait(const QString &program) {
 void TMainForm::FileNew() {
   AnalysisKind = 0;
   OpenFromFile = false;
-  ChoForm->exec();
+  const bool chosen = ChoForm->exec() == QDialog::Accepted;
+  AnalysisKind = ChoForm->Kind();
+  if (chosen)
+    CreateAnalysisWindow();
 }
 
 void TMainForm::CreateAnalysisWindow() {
@@ -750,10 +760,7 @@ void TMainForm::EditPaste() {
 
 void TMainForm::ReadFileHistory() {
   HistoryFilePath = services_.paths.HistoryFile();
-  QFile file(HistoryFilePath);
-  if (HistoryFilePath.isEmpty() || !file.open(QIODevice::ReadOnly))
-    return;
-  history_.SetEntries(FileHistory::ParseList(file.readAll()));
+  history_.SetEntries(FileHistory::ReadList(HistoryFilePath));
   ShowFileHistory();
 }
 
@@ -899,9 +906,16 @@ void TMainForm::ShowAboutBox() { AboutBox->exec(); }
 void TMainForm::ViewBrowserClick() {
   ShowBrowserTools(true);
   auto *browser = new TWebshow(*this);
+  connect(browser, &TWebshow::Closed, this, &TMainForm::BrowserClosed);
   AddChild(browser);
   browser->setWindowTitle(platform::HomeAddress());
   ++BrowserCount;
+}
+
+void TMainForm::BrowserClosed() {
+  ChildClosed();
+  if (--BrowserCount == 0)
+    ShowBrowserTools(false);
 }
 
 // The current child, even while the focus is in the toolbar's address box.

@@ -47,6 +47,7 @@ public:
   QMdiSubWindow *AddChild(QWidget *child) override;
   void ChildClosed() override;
   void ShowWindowCommands() override;
+  void ShowBrowserCommands() override;
   void SetSaveEnabled(bool on) override;
   void SetUndoEnabled(bool on) override;
   void SetCopyCutEnabled(bool on) override;
@@ -68,16 +69,14 @@ public:
   void ShowStartDialog();
 
   // Commands.
-  // The analysis-kind dialog, which makes the new window.
-  void FileNew();
+  void FileNew() override;
   // A new, empty analysis window of the kind in AnalysisKind, named "Corvandel" and the number
   // of child windows; nothing for a kind no window serves.
   void CreateAnalysisWindow();
   // Opens a project file in a new window of its kind: the reader checks the whole record first
   // and shows a box (no window) when the file cannot be read or holds no sound record.
   bool OpenProjectFile(const QString &path) override;
-  // The open dialog; true when a project file (extension exactly ".RQF") was chosen.
-  bool FileOpen();
+  bool FileOpen() override;
   void FileSave(AnalysisWindow &window) override;
   void FileSaveAs(AnalysisWindow &window);
   void FileCloseClick();
@@ -183,6 +182,10 @@ private:
   void ShowHistoryItems(const QStringList &paths);
   // The browser window that is the active child, if one is.
   TWebshow *ActiveBrowser() const;
+  // A browser window closed: the last one takes the browser toolbar with it.
+  void BrowserClosed();
+  // The commands every child window shows, analysis or browser window.
+  void ShowChildCommands();
 
   const Edition &edition_;
   Services services_;

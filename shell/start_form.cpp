@@ -3,8 +3,9 @@
 #include "platform/dialogs.h"
 #include "platform/radio_group.h"
 #include "shell/edition.h"
-#include "shell/list_file.h"
-#include "shell/main_form.h"
+#include "shell/file_history.h"
+#include "shell/frame.h"
+#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QBoxLayout>
@@ -20,8 +21,8 @@ constexpr int kHintLength = 45;
 
 } // namespace
 
-TStartForm::TStartForm(TMainForm &main, const QString &recentListPath)
-    : QDialog(&main), main_(main) {
+TStartForm::TStartForm(Frame &frame, const QString &recentListPath)
+    : QDialog(frame.FrameWindow()), frame_(frame) {
   setObjectName("StartForm");
   setWindowFlags(Qt::Dialog | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
   radgro_open = new platform::RadioGroup(this);
@@ -47,13 +48,14 @@ TStartForm::TStartForm(TMainForm &main, const QString &recentListPath)
   column->addLayout(buttons);
   resize(420, 300);
 
-  const TextSet &texts = main_.edition().texts;
+  const TextSet &texts = frame_.edition().texts;
   for (const QString &key : ApplyTexts(this, "StartForm", texts))
     qWarning("text %s names no control of the start dialog", qPrintable(key));
   lit_files->addItem(texts.Get("msg.StartBrowse"));
   radgro_open->SetItemIndex(0);
   lit_files->setEnabled(false);
-  RecentFiles = SortedByFileTime(ReadListFile(recentListPath));
+  RecentFiles = FileHistory::ReadList(recentListPath);
+  FileHistory::SortByFileTime(RecentFiles);
   FillRecentFiles(static_cast<int>(RecentFiles.size()));
 
   connect(radgro_open, &platform::RadioGroup::ItemIndexChanged, this,
@@ -136,7 +138,7 @@ bool TStartForm::eventFilter(QObject *watched, QEvent *event) {
 
 bool TStartForm::Act(int choice) {
   if (choice == 0) {
-    main_.FileNew();
+    frame_.FileNew();
     return true;
   }
   if (choice == 1)
@@ -146,7 +148,7 @@ bool TStartForm::Act(int choice) {
 
 // The open command of the frame reports its own failures.
 bool TStartForm::Browse() {
-  OpenSucceeded = main_.FileOpen();
+  OpenSucceeded = frame_.FileOpen();
   return OpenSucceeded;
 }
 
@@ -154,9 +156,9 @@ bool TStartForm::Browse() {
 bool TStartForm::OpenRecent(int entry) {
   const QString path = entry >= 0 && entry < RecentFiles.size() ? RecentFiles[entry] : QString();
   if (path.endsWith(".kzt"))
-    return main_.OpenProjectFile(path);
-  const TextSet &texts = main_.edition().texts;
-  platform::ShowError(main_.services().dialogs, this, texts.Get("msg.HistoryOpenError"),
+    return frame_.OpenProjectFile(path);
+  const TextSet &texts = frame_.edition().texts;
+  platform::ShowError(frame_.services().dialogs, this, texts.Get("msg.HistoryOpenError"),
                       texts.Get("msg.ErrorCaption"));
   return false;
 }

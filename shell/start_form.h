@@ -1,13 +1,13 @@
 #pragma once
-// The start dialog, shown once when the program starts: a new project, a project file to browse
-// for, or one of the recent entries of trevnik.ini.
+// TStartForm is the start dialog, shown once when the program starts: a new project, a project
+// file to browse for, or one of the recent entries of trevnik.ini.
 
 #include <QDialog>
 #include <QStringList>
 
 class QListWidget;
 class QPushButton;
-class TMainForm;
+class Frame;
 
 namespace platform {
 class RadioGroup;
@@ -17,7 +17,7 @@ class TStartForm : public QDialog {
   Q_OBJECT
 public:
   // recentListPath: the recent-entry list (trevnik.ini) to read; it need not exist.
-  TStartForm(TMainForm &main, const QString &recentListPath);
+  TStartForm(Frame &frame, const QString &recentListPath);
 
   // Shows the dialog modally until the user has started something or cancelled; a choice that
   // fails shows it again.
@@ -52,7 +52,7 @@ private:
   bool Browse();
   bool OpenRecent(int entry);
 
-  TMainForm &main_;
+  Frame &frame_;
   // The choice the dialog was closed with, carried out by Run.
   int pending_ = -1;
 };

@@ -4,6 +4,7 @@
 #include "shell/cho_form.h"
 #include "shell/start_form.h"
 
+#include <QDateTime>
 #include <QFile>
 #include <QFontMetrics>
 #include <QLabel>
@@ -25,9 +26,12 @@ protected:
 
   // A start dialog reading the recent entries from a list file of these entries.
   TStartForm &StartWithRecent(const QStringList &entries) {
+    return StartWithList((entries.join("?\n") + "??").toUtf8());
+  }
+  TStartForm &StartWithList(const QByteArray &bytes) {
     QFile list(dir.filePath("trevnik.ini"));
     list.open(QIODevice::WriteOnly);
-    list.write((entries.join("?\n") + "??").toUtf8());
+    list.write(bytes);
     list.close();
     recent = std::make_unique<TStartForm>(main(), list.fileName());
     return *recent;
@@ -78,6 +82,25 @@ TEST_F(StartDialogs, StartChoiceFollowsTheRadioGroupAndTheList) {
 TEST_F(StartDialogs, WithoutAListOnlyBrowseIsOffered) {
   EXPECT_EQ(start().lit_files->count(), 1);
   EXPECT_TRUE(start().RecentFiles.isEmpty());
+}
+
+// The recent list is read and sorted as the file history is: Big5 from older systems, empty
+// entries left out, newest first in two-second steps.
+TEST_F(StartDialogs, TheRecentListIsReadAsTheFileHistoryIs) {
+  const qint64 t = 1700000000; // even
+  const QString a = dir.filePath("a.kzt"), b = dir.filePath("b.kzt");
+  const QString big5 = dir.filePath(QString::fromUtf8("機.kzt"));
+  for (const auto &[path, time] : {std::pair{a, t}, std::pair{b, t + 1}, std::pair{big5, t + 2}}) {
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(
+        file.setFileTime(QDateTime::fromSecsSinceEpoch(time), QFileDevice::FileModificationTime));
+  }
+  const QByteArray folder = dir.path().toUtf8() + '/';
+  TStartForm &s =
+      StartWithList(folder + "a.kzt?\n?\n" + folder + "b.kzt?\n" + folder + "\xbe\xf7.kzt??");
+  EXPECT_EQ(s.RecentFiles, (QStringList{big5, a, b}));
+  EXPECT_EQ(s.lit_files->count(), 4);
 }
 
 TEST_F(StartDialogs, NewGoesThroughTheAnalysisKindDialog) {
