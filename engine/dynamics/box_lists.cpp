@@ -248,7 +248,7 @@ void GETBOX(EngineState &st, int JCASE, float &ACCG, int &IFOUND) {
   IFOUND = 0;
   const int l = st.LGET;
   // The receiving link of a movement is looked up during the run; none is no link to read.
-  if (l < 1 || l > st.NLINK)
+  if (l < 1 || l > kMaxLinks)
     refuseWithoutReceivingLink(st);
   const bool box = JCASE == kBoxJcase;
   if (st.NGET == 7)
