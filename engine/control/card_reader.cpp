@@ -270,6 +270,7 @@ void READIN(EngineState &st) {
   LEGMOV(st);
   LEGSET(st);
   checkLaneMovements(st);
+  checkTurnVariants(st);
 }
 
 } // namespace drovik

@@ -5,6 +5,7 @@
 #include "control/line_writer.h"
 #include "control/messages.h"
 #include "control/packing.h"
+#include "dynamics/turn_shares.h"
 
 #include <algorithm>
 #include <array>
@@ -14,8 +15,9 @@ namespace drovik {
 
 namespace {
 
-constexpr int kNoCount = 10;       // above any count of downstream links
-constexpr int kLanesWithCodes = 7; // type-18 lanes, the motorcycle lane 7 the last
+constexpr int kNoCount = 10;           // above any count of downstream links
+constexpr int kLanesWithCodes = 7;     // type-18 lanes, the motorcycle lane 7 the last
+constexpr int kWidestUnusedLane7 = 29; // 0.1 ft: motorcycles ride a lane 7 of 3 ft and more
 
 // Link IDs run 1..NLINK without gaps (the network build refuses a gap).
 bool linkExists(const EngineState &st, int id) { return id >= 1 && id <= st.NLINK; }
@@ -257,6 +259,28 @@ void checkLaneMovements(EngineState &st) {
                         .str(),
                     FreeLine("       CHECK TYPE 4, 5 & 18 data").str()});
       }
+  }
+}
+
+// Motorcycles enter and ride lane 7 of the link: it is marked as a motorcycle lane or wide enough.
+bool motorcycleLaneInUse(const EngineState &st, int link) {
+  const int lgeo4 = st.LGEO4(link);
+  return pack::motorcycleLaneFlag(lgeo4) != 0 || pack::lane7WidthTenths(lgeo4) > kWidestUnusedLane7;
+}
+
+void checkTurnVariants(EngineState &st) {
+  for (int l = 1; l <= st.NLINK; ++l) {
+    if (st.IDNN(l) < 1 || st.IDNN(l) > st.NINT || !motorcycleLaneInUse(st, l))
+      continue;
+    for (int t = 1; t < kUTurn; ++t) {
+      const bool drawn = turnPercent(st, l, t) > 0 || t == lastSharedTurn(st, l);
+      const int variant = t + kUTurn;
+      if (!drawn || variantPercent(st, l, t) == 0 || receivingLink(st, l, variant) != 0)
+        continue;
+      refuse(st, {FreeLine("ERROR: NO RECEIVING LINK FOR A TURN VARIANT").str(),
+                  FreeLine("       LINK=").integer(l).text("  MOVEMENT=").integer(variant).str(),
+                  FreeLine("       CHECK TYPE 4, 5 & 26 data").str()});
+    }
   }
 }
 

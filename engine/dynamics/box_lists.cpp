@@ -7,6 +7,7 @@
 #include "control/random.h"
 #include "control/real_math.h"
 #include "dynamics/car_following.h"
+#include "dynamics/receiving_lane.h"
 #include "dynamics/vehicle_lists.h"
 
 #include <algorithm>
@@ -246,6 +247,9 @@ void GETBOX(EngineState &st, int JCASE, float &ACCG, int &IFOUND) {
   ACCG = st.ACC;
   IFOUND = 0;
   const int l = st.LGET;
+  // The receiving link of a movement is looked up during the run; none is no link to read.
+  if (l < 1 || l > kMaxLinks)
+    refuseWithoutReceivingLink(st);
   const bool box = JCASE == kBoxJcase;
   if (st.NGET == 7)
     st.WIDD = float(pack::lane7WidthTenths(st.LGEO4(l)) * 0.1_f);

@@ -163,4 +163,9 @@ void ASSIGN(EngineState &st) {
   st.RCVLAN(st.KLINK, st.MOVE2, st.LANE, st.KIND2) = lane;
 }
 
+void refuseWithoutReceivingLink(EngineState &st) {
+  refuse(st, {freeLine("ERROR: NO RECEIVING LANE FOR LINK=", st.KLINK),
+              freeLine("       MOVE=", st.MOVE2)});
+}
+
 } // namespace drovik

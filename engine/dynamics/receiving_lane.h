@@ -20,4 +20,7 @@ int outermostLane(const EngineState &st, int r);
 // the receiving link or leg is missing.
 void ASSIGN(EngineState &st);
 
+// Stops the run: the current vehicle's movement has no receiving link to enter.
+[[noreturn]] void refuseWithoutReceivingLink(EngineState &st);
+
 } // namespace drovik

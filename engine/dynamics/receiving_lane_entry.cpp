@@ -7,6 +7,7 @@
 #include "control/random.h"
 #include "control/real_math.h"
 #include "dynamics/bus_routes.h"
+#include "dynamics/receiving_lane.h"
 #include "dynamics/turn_shares.h"
 #include "dynamics/vehicle_lists.h"
 
@@ -148,8 +149,7 @@ void UPBOX(EngineState &st, int &CLASS, int &MOVE) {
 void LNKIN(EngineState &st, int CASE) {
   const int link = st.NEWLNK, lane = st.NEWLAN;
   if (link < 1 || link > kMaxLinks || lane < 1 || lane > 9)
-    refuse(st, {freeLine("ERROR: NO RECEIVING LANE FOR LINK=", st.KLINK),
-                freeLine("       MOVE=", st.MOVE2)});
+    refuseWithoutReceivingLink(st);
   requireRoom(st, link, lane);
   const Source src = readSource(st, CASE);
   const bool newLink = link != st.KLINK;

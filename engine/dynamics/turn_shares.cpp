@@ -43,8 +43,16 @@ int lastSharedTurn(const EngineState &st, int link) {
 }
 
 int turnVariant(const EngineState &st, int link, int turn, float u) {
-  const int percent = shareField(st, link, kFirstVariantField + turn - 1);
-  return below(u, percent) ? turn + 8 : turn;
+  return below(u, variantPercent(st, link, turn)) ? turn + 8 : turn;
+}
+
+int turnPercent(const EngineState &st, int link, int turn) {
+  const int before = turn > 1 ? cumulativePercent(st, link, turn - 1) : 0;
+  return cumulativePercent(st, link, turn) - before;
+}
+
+int variantPercent(const EngineState &st, int link, int turn) {
+  return shareField(st, link, kFirstVariantField + turn - 1);
 }
 
 } // namespace drovik

@@ -11,5 +11,8 @@ int turnType(const EngineState &st, int link, float u);
 int lastSharedTurn(const EngineState &st, int link);
 // Turn type `turn` (1..7), or its variant turn + 8 when u falls below the variant's percentage.
 int turnVariant(const EngineState &st, int link, int turn, float u);
+// The percentage of turn type `turn` (1..8) on `link`, and of the variant turn + 8 of a turn 1..7.
+int turnPercent(const EngineState &st, int link, int turn);
+int variantPercent(const EngineState &st, int link, int turn);
 
 } // namespace drovik

@@ -2,8 +2,9 @@
 // read cleanly or refused with its lines, and none writes outside a table (index checks and
 // packed-field checks abort the test if one does; the sanitizer build runs it too).
 // Then whole runs of changed decks (the sample deck and the two templates) by the drovik program
-// itself: it never ends by a signal, a normal end leaves every run's report and a refusal ends
-// with its message.
+// itself: swept fields, swept receiving nodes and turn-variant shares, and random changes of the
+// network's shape. It never ends by a signal, a normal end leaves every run's report and a
+// refusal ends with its message.
 #include "support/sample_deck.h"
 
 #include <algorithm>
@@ -249,6 +250,12 @@ const std::vector<Lines> &baseDecks() {
   return bases;
 }
 
+void setField(Lines &deck, std::size_t i, std::size_t field, int value) {
+  Card c = parseCard(deck[i]);
+  c.d[field] = value;
+  deck[i] = echoLine(c.d);
+}
+
 // One field of the sweep: a base deck, a card of it and the value one of its fields gets.
 struct FieldChange {
   std::size_t base, card, field;
@@ -291,6 +298,75 @@ std::vector<FieldChange> fieldSweep() {
   return sweep;
 }
 
+// The nodes that the link cards (type 4) of a deck name, and 0 for none.
+std::vector<int> nodesOf(const Lines &deck) {
+  std::vector<int> nodes{0};
+  for (const std::string &line : deck) {
+    const Card c = parseCard(line);
+    for (int node : {c.d[2], c.d[3]})
+      if (c.bad == 0 && c.d[0] == 4 && std::find(nodes.begin(), nodes.end(), node) == nodes.end())
+        nodes.push_back(node);
+  }
+  return nodes;
+}
+
+// The first card of a data type for a link, deck.size() when there is none.
+std::size_t linkCard(const Lines &deck, int type, int link) {
+  for (std::size_t i = 0; i < deck.size(); ++i) {
+    const Card c = parseCard(deck[i]);
+    if (c.bad == 0 && c.d[0] == type && c.d[1] == link)
+      return i;
+  }
+  return deck.size();
+}
+
+// A change of the network's shape: the receiving node of a movement of a link (type 5, D3..D9)
+// or the share of the variant of a turn type of a link (type 26, D3..D9 for turn types 1..7).
+struct ShapeChange {
+  std::size_t base;
+  int type, link;
+  std::size_t field;
+  int value;
+};
+
+constexpr int kVariantPercent = 50; // both the turn and its variant are drawn
+
+// Every receiving node of every type-5 card of every base deck set in turn to every node of its
+// network and to none; and on every link with turning percentages the variant of each turn type
+// given a share of its own.
+std::vector<ShapeChange> shapeSweep() {
+  std::vector<ShapeChange> sweep;
+  const std::vector<Lines> &bases = baseDecks();
+  for (std::size_t b = 0; b < bases.size(); ++b) {
+    const std::vector<int> nodes = nodesOf(bases[b]);
+    for (const std::string &line : bases[b]) {
+      const Card c = parseCard(line);
+      if (c.bad != 0)
+        continue;
+      if (c.d[0] == 5)
+        for (std::size_t f = 2; f <= 8; ++f)
+          for (int node : nodes)
+            if (node != c.d[f])
+              sweep.push_back({b, 5, c.d[1], f, node});
+      if (c.d[0] == 25)
+        for (std::size_t f = 2; f <= 8; ++f)
+          sweep.push_back({b, 26, c.d[1], f, kVariantPercent});
+    }
+  }
+  return sweep;
+}
+
+Lines changedDeck(const ShapeChange &change) {
+  Lines deck = baseDecks()[change.base];
+  std::size_t i = linkCard(deck, change.type, change.link);
+  if (i == deck.size()) { // a link without variant shares: its type-26 card after its type 25
+    i = linkCard(deck, 25, change.link) + 1;
+    deck.insert(deck.begin() + long(i), testing::card({26, change.link}));
+  }
+  setField(deck, i, change.field, change.value);
+  return deck;
+}
+
 class WholeRunFuzz : public ::testing::TestWithParam<int> {
 protected:
   void SetUp() override {
@@ -324,12 +400,6 @@ protected:
       if (parseCard(deck[i]).d[0] == type)
         found.push_back(i);
     return found.empty() ? deck.size() : found[pick(found.size())];
-  }
-
-  void setField(Lines &deck, std::size_t i, std::size_t field, int value) {
-    Card c = parseCard(deck[i]);
-    c.d[field] = value;
-    deck[i] = echoLine(c.d);
   }
 
   // A node the deck's links could meet: none, an internal node, a source node.
@@ -401,7 +471,9 @@ protected:
     setField(deck, i, field, sweepValue(parseCard(deck[i]).d[field]));
   }
 
-  void expectEndsSoundly(const Lines &deck) {
+  // A run that ends normally has found a receiving lane for every vehicle, unless
+  // `laneLookupsMayFail`.
+  void expectEndsSoundly(const Lines &deck, bool laneLookupsMayFail = false) {
     const long cost = simulatedTime(deck);
     if (cost > kMostSimulatedTime) { // read only, as the first run reads it
       ++onlyRead_;
@@ -415,6 +487,10 @@ protected:
     if (r.status == 0) {
       const int runs = parseCard(deck[0]).d[3];
       EXPECT_EQ(count(r.report, "****CASE="), runs) << testing::text(deck);
+      // A vehicle that found no receiving lane is written into kombout.txt.
+      if (!laneLookupsMayFail) {
+        EXPECT_EQ(count(r.report, "ERROR NGET=0"), 0) << testing::text(deck);
+      }
       if (runs >= 2) {
         EXPECT_EQ(count(r.report, "****Summary of LINK/LANE Statistics****"), 1)
             << testing::text(deck);
@@ -469,11 +545,25 @@ TEST_P(WholeRunFuzz, ChangedShapesEndWithReportsOrTheirReason) {
     changeShape(deck);
     if (rng_() % 2 == 0)
       change(deck);
-    expectEndsSoundly(deck);
+    // Two-stage turns asked for on a link whose waiting link has no waiting area leave their
+    // motorcycles without a receiving lane: the run writes so and goes on.
+    expectEndsSoundly(deck, true);
   }
   // Most changes still give a deck that runs, and some are refused.
   EXPECT_GT(refused_, 0);
   EXPECT_LT(refused_ + onlyRead_, kShapeDecksPerShard * 9 / 10);
+}
+
+TEST_P(WholeRunFuzz, SweptNodesAndVariantsEndWithReportsOrTheirReason) {
+  const std::vector<ShapeChange> sweep = shapeSweep();
+  ASSERT_GT(sweep.size(), 900u); // the 16 type-5 and 30 type-25 cards of the bases
+  int decks = 0;
+  for (std::size_t n = std::size_t(GetParam()) * kSweepStride;
+       n < sweep.size() && !HasFatalFailure(); n += kShards * kSweepStride, ++decks)
+    expectEndsSoundly(changedDeck(sweep[n]));
+  // Some shapes are refused, and most run.
+  EXPECT_GT(refused_, 0);
+  EXPECT_LT(refused_, decks * 9 / 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shards, WholeRunFuzz, ::testing::Range(0, kShards));

@@ -212,6 +212,31 @@ INSTANTIATE_TEST_SUITE_P(LaneMovements, CardError,
                                        noReceivingLink(1, 7, 7)}),
                          caseName);
 
+// A turn variant into a leg with one leaving link, on a link whose motorcycle lane keeps the
+// movements drawn for it up to the stop line: refused at the end card.
+Lines noReceivingLinkForVariant(int link, int movement) {
+  return {fl("ERROR: NO RECEIVING LINK FOR A TURN VARIANT"),
+          fl("       LINK=", {link}) + "  MOVEMENT=" + fl("", {movement}).substr(1),
+          fl("       CHECK TYPE 4, 5 & 26 data")};
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    TurnVariants, CardError,
+    ::testing::Values(
+        // 1 % of the through vehicles of link 1 take the variant 12.
+        ErrorCase{"ThroughVariantIntoOneLeavingLink",
+                  {after({26, 3}, {26, 1, 0, 0, 0, 1})},
+                  noReceivingLinkForVariant(1, 12)},
+        ErrorCase{"LeftVariantIntoOneLeavingLink",
+                  {after({26, 3}, {26, 1, 0, 5})},
+                  noReceivingLinkForVariant(1, 10)},
+        // A motorcycle lane by its width alone: motorcycles ride a lane 7 of 1 m.
+        ErrorCase{"VariantOnALaneSevenWideEnough",
+                  {replace({19, 1}, {19, 1, 1}), replace({23, 1}, {23, 1, 35, 0, 0, 0, 10}),
+                   after({26, 3}, {26, 1, 0, 0, 0, 1})},
+                  noReceivingLinkForVariant(1, 12)}),
+    caseName);
+
 INSTANTIATE_TEST_SUITE_P(
     LinkCards, CardError,
     ::testing::Values(
