@@ -107,7 +107,9 @@ TMainForm::TMainForm(const Edition &edition, Services services, QWidget *parent)
   FormCreate();
 }
 
-TMainForm::~TMainForm() = default;
+// The base class closes the children after this part of the object is gone: their activation
+// must not reach it then.
+TMainForm::~TMainForm() { ClientArea->disconnect(this); }
 
 void TMainForm::ShowStartDialog() { StartForm->Run(); }
 

@@ -159,9 +159,11 @@ TEST_F(EnglishDesk, ARunWithoutChainsShowsNoEarlierChainResults) {
   EXPECT_FALSE(page.contains("Link No.8 9 10"));
 
   ASSERT_EQ(Cell(w, 3, 2), "<i>951</i>");
-  for (QLabel *cell : w.ResultGrid)
-    if (cell)
+  for (QLabel *cell : w.ResultGrid) {
+    if (cell) {
       EXPECT_EQ(cell->textFormat(), Qt::PlainText);
+    }
+  }
 }
 
 TEST_F(EnglishDesk, FailedRunsSayWhyAndKeepTheEarlierResults) {

@@ -29,18 +29,6 @@ using platform::ScriptedDialogs;
 
 namespace {
 
-QByteArray Bytes(const QString &path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
-void Write(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-  file.write(bytes);
-}
-
 // Everything a project keeps of a window: the texts of its edits, labels and title, its items,
 // its date and its up-down positions.
 std::map<QString, QString> Snapshot(const TChiForm &w) {

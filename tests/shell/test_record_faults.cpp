@@ -25,18 +25,6 @@ using analysis::TimeRow;
 
 namespace {
 
-QByteArray Bytes(const QString &path) {
-  QFile file(path);
-  file.open(QIODevice::ReadOnly);
-  return file.readAll();
-}
-
-void Write(const QString &path, const QByteArray &bytes) {
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(bytes);
-}
-
 QByteArray WithLine(const QByteArray &record, int line, const QByteArray &value) {
   QList<QByteArray> lines = record.split('\n');
   lines[line - 1] = value;
@@ -392,7 +380,7 @@ private:
 };
 
 #ifdef DROVIK_SANITIZED
-constexpr int kMutationsPerRecord = 30;
+constexpr int kMutationsPerRecord = 120;
 #else
 constexpr int kMutationsPerRecord = 300;
 #endif

@@ -12,6 +12,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QTimer>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -21,6 +22,18 @@ const char *kStartFiles[] = {"RQFDriveTime.ini", "RQFlos.ini", "RQFmatching.ini"
 } // namespace
 
 Edition TestEdition(bool english) { return english ? MakeEnglishEdition() : MakeChineseEdition(); }
+
+QByteArray Bytes(const QString &path) {
+  QFile file(path);
+  file.open(QIODevice::ReadOnly);
+  return file.readAll();
+}
+
+void Write(const QString &path, const QByteArray &bytes) {
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+}
 
 DesktopWorld::DesktopWorld(Edition e) : edition(std::move(e)) {
   for (const QString &folder : {StartFolder(), ShareFolder(), UserDataFolder(), ReportRoot()})
@@ -46,9 +59,8 @@ void DesktopWorld::RemoveStartFile(const QString &name) {
 }
 
 TMainForm &DesktopWorld::Start() {
-  Services services{dialogs,     helpInUse ? *helpInUse : help,
-                    display,     MakePaths(),
-                    reportViews, MakeProjectWindow};
+  Services services{
+      dialogs, helpInUse ? *helpInUse : help, display, MakePaths(), reportViews, MakeProjectWindow};
   services.openFile = [this](const QString &path) {
     openedFiles.push_back(path);
     return desktopOpensFiles;

@@ -88,3 +88,7 @@ private:
 };
 
 Edition TestEdition(bool english);
+
+// A file's bytes (empty when it cannot be read), and bytes written as a whole file.
+QByteArray Bytes(const QString &path);
+void Write(const QString &path, const QByteArray &bytes);

@@ -51,10 +51,12 @@ TEST(CompiledTextSets, EnglishDiffersOnlyWhereItSays) {
 // put in for %1, %2 ...
 TEST(Messages, ChineseUntilTheEditionGivesItsOwn) {
   const TextSet zh = ChineseTexts();
-  for (const QString &key : zh.Keys())
-    if (key.startsWith("msg."))
+  for (const QString &key : zh.Keys()) {
+    if (key.startsWith("msg.")) {
       EXPECT_EQ(QString::fromStdString(texts::Message(key.toStdString())), zh.Get(key))
           << key.toStdString();
+    }
+  }
   EXPECT_EQ(texts::Message("msg.TableShort", {"RQFsf.ini", "121", "3"}),
             "RQFsf.ini檔的數值不足：需要121個，只讀到3個");
 
