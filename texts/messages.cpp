@@ -7,9 +7,7 @@ namespace texts {
 
 extern const std::string_view kChineseTextData;
 
-namespace {
-
-std::optional<std::string> Unescape(std::string_view text) {
+std::optional<std::string> UnescapeText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
   for (std::size_t i = 0; i < text.size(); ++i) {
@@ -35,6 +33,8 @@ std::optional<std::string> Unescape(std::string_view text) {
   }
   return out;
 }
+
+namespace {
 
 struct Installed {
   std::mutex lock;
@@ -88,7 +88,7 @@ std::unordered_map<std::string, std::string> ParseMessages(std::string_view data
     const std::size_t tab = line.find('\t');
     if (!line.starts_with("msg.") || tab == std::string_view::npos)
       continue;
-    if (std::optional<std::string> text = Unescape(line.substr(tab + 1)))
+    if (std::optional<std::string> text = UnescapeText(line.substr(tab + 1)))
       messages.insert_or_assign(std::string(line.substr(0, tab)), std::move(*text));
   }
   return messages;

@@ -4,6 +4,7 @@
 // set's until the program installs the texts of the edition that runs.
 
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -15,6 +16,10 @@ std::string Message(std::string_view key, std::initializer_list<std::string_view
 
 // Replaces the message texts (key to text) by those of an edition.
 void UseMessages(std::unordered_map<std::string, std::string> messages);
+
+// The text of an entry of a text set's data with its escapes \t, \n and \\ undone; none for a
+// stray backslash.
+std::optional<std::string> UnescapeText(std::string_view text);
 
 // The "msg." entries of a text set's data ("key<TAB>text" lines, escapes \t, \n and \\); lines
 // that are no entry are skipped, and a later line of a key replaces an earlier one (so a set

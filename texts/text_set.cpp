@@ -9,33 +9,6 @@
 
 namespace {
 
-std::optional<QString> Unescape(const QString &text) {
-  QString out;
-  out.reserve(text.size());
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    if (text[i] != u'\\') {
-      out += text[i];
-      continue;
-    }
-    if (++i == text.size())
-      return std::nullopt;
-    switch (text[i].unicode()) {
-    case u't':
-      out += u'\t';
-      break;
-    case u'n':
-      out += u'\n';
-      break;
-    case u'\\':
-      out += u'\\';
-      break;
-    default:
-      return std::nullopt;
-    }
-  }
-  return out;
-}
-
 QByteArray Resource(const QString &name) {
   QFile file(name);
   if (!file.open(QIODevice::ReadOnly))
@@ -64,14 +37,14 @@ TextSet TextSet::Parse(const QByteArray &utf8, QStringList *errors) {
       continue;
     const qsizetype tab = line.indexOf(u'\t');
     const QString key = line.left(tab);
-    const std::optional<QString> text =
-        tab > 0 ? Unescape(line.mid(tab + 1)) : std::optional<QString>();
+    const std::optional<std::string> text =
+        tab > 0 ? texts::UnescapeText(line.mid(tab + 1).toStdString()) : std::nullopt;
     if (!text)
       errors->append(QString("line %1: not a key, a tab and a text").arg(n + 1));
     else if (set.texts_.contains(key))
       errors->append(QString("line %1: %2 given twice").arg(n + 1).arg(key));
     else
-      set.texts_.insert(key, *text);
+      set.texts_.insert(key, QString::fromStdString(*text));
   }
   return set;
 }
