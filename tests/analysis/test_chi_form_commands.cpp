@@ -219,9 +219,11 @@ TEST(FilePanel, TheFolderTreeStaysWhereTheUserScrolledIt) {
   QTreeView *tree = panel.DirectoryListBox1;
   QScrollBar *bar = tree->verticalScrollBar();
   ASSERT_TRUE(hasLoaded(root.path()));
+  // Rows come in and are sorted in batches after the folder has loaded: until the last batch
+  // the folder may stand near the top, shown without any scrolling.
   EXPECT_TRUE(QTest::qWaitFor([&] {
     const QRect row = tree->visualRect(panel.FolderModel->index(folder));
-    return row.isValid() && tree->viewport()->rect().contains(row);
+    return bar->value() > 0 && row.isValid() && tree->viewport()->rect().contains(row);
   })) << "the folder pointed at is not shown";
   ASSERT_GT(bar->value(), 0);
 

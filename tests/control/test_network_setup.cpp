@@ -22,7 +22,7 @@ using testing::card;
 std::string sampleDeckText() { return testing::text(testing::sampleDeck()); }
 
 // Link, upstream node, downstream node, base flag; receiving nodes of left, through, right.
-struct LinkSpec {
+struct TestNetworkLink {
   int id, up, down, base;
   int left = 0, through = 0, right = 0;
   int kmh = 50;
@@ -31,26 +31,26 @@ struct LinkSpec {
 // A deck of one 300 s period over the given links: two lanes each, signal control at the
 // internal nodes; per signalized node a plan of two phases (30/3/2 and 25/3/2 s) with the given
 // offset, phase 1 for the links of `phase1`, phase 2 for those of `phase2`.
-struct SignalSpec {
+struct TestNetworkSignal {
   int node, offset;
   std::vector<int> phase1, phase2;
 };
 
-std::string deckOf(const std::vector<LinkSpec> &links, const std::vector<SignalSpec> &signals,
-                   const std::vector<int> &sources) {
+std::string deckOf(const std::vector<TestNetworkLink> &links,
+                   const std::vector<TestNetworkSignal> &signals, const std::vector<int> &sources) {
   testing::Lines deck = {card({1, 2, 0, 1, 1}), card({2, 300}), card({3, 0, 1234, 5432})};
-  for (const LinkSpec &l : links)
+  for (const TestNetworkLink &l : links)
     deck.push_back(card({4, l.id, l.up, l.down, 0, l.base}));
-  for (const LinkSpec &l : links)
+  for (const TestNetworkLink &l : links)
     if (l.left + l.through + l.right > 0)
       deck.push_back(card({5, l.id, 0, l.left, 0, l.through, 0, l.right}));
-  for (const LinkSpec &l : links)
+  for (const TestNetworkLink &l : links)
     deck.push_back(card({15, l.id, l.down < 50 ? 1 : 0, 2, 0, l.kmh}));
-  for (const LinkSpec &l : links)
+  for (const TestNetworkLink &l : links)
     deck.push_back(card({17, l.id, 200}));
   // Lane 1 through and right, lane 2 left and through: those of them the link has where it
   // meets a junction (a lane movement must lead somewhere), the lane's other movement if none.
-  for (const LinkSpec &l : links) {
+  for (const TestNetworkLink &l : links) {
     const bool exit = l.down >= 50;
     std::vector<int> lane1, lane2;
     if (exit || l.through != 0)
@@ -66,10 +66,10 @@ std::string deckOf(const std::vector<LinkSpec> &links, const std::vector<SignalS
       deck.push_back(card(fields));
     }
   }
-  for (const LinkSpec &l : links)
+  for (const TestNetworkLink &l : links)
     deck.push_back(card({23, l.id, 35}));
   deck.push_back(card({50, 1, 5, 3600}));
-  for (const SignalSpec &s : signals) {
+  for (const TestNetworkSignal &s : signals) {
     deck.push_back(card({51, 1, s.node, 2, 1, s.offset}));
     deck.push_back(card({52, 1, s.node, 1, 300, 30, 20}));
     deck.push_back(card({52, 1, s.node, 2, 250, 30, 20}));
