@@ -37,22 +37,14 @@ std::optional<int> HandlerKey(const QWidget &window, const QEvent *event) {
   }
 }
 
-std::optional<analysis::InputUpdate> ResolveOutcome(QWidget *window, platform::Dialogs &dialogs,
-                                                    const analysis::InputOutcome &outcome,
-                                                    QString &error) {
-  switch (outcome.verdict) {
-  case analysis::Verdict::Ask: {
-    const platform::Answer answer =
-        dialogs.MessageBox(window, Text(outcome.question), analysis::kQuestionCaption,
-                           platform::Icon::Question, platform::Buttons::YesNo);
-    return answer == platform::Answer::Yes ? outcome.onYes : outcome.onNo;
-  }
-  case analysis::Verdict::NotANumber:
-    error = Text(outcome.error);
-    return std::nullopt;
-  default:
+analysis::InputUpdate ResolveOutcome(QWidget *window, platform::Dialogs &dialogs,
+                                     const analysis::InputOutcome &outcome) {
+  if (outcome.verdict != analysis::Verdict::Ask)
     return outcome.update;
-  }
+  const platform::Answer answer =
+      dialogs.MessageBox(window, Text(outcome.question), analysis::kQuestionCaption,
+                         platform::Icon::Question, platform::Buttons::YesNo);
+  return answer == platform::Answer::Yes ? outcome.onYes : outcome.onNo;
 }
 
 void ApplyInputUpdate(QWidget *window, platform::Dialogs &dialogs, QLineEdit &edit,

@@ -6,8 +6,6 @@
 
 #include "analysis/input_rules.h"
 
-#include <QString>
-
 #include <optional>
 
 class QEvent;
@@ -28,11 +26,10 @@ bool IsEnterKey(int key);
 // another program is no leaving of the edit.
 std::optional<int> HandlerKey(const QWidget &window, const QEvent *event);
 
-// The update an outcome comes to: after its question when it asks one. None when the text was
-// no number; `error` then holds the text of the error box.
-std::optional<analysis::InputUpdate> ResolveOutcome(QWidget *window, platform::Dialogs &dialogs,
-                                                    const analysis::InputOutcome &outcome,
-                                                    QString &error);
+// The update an outcome comes to: after its question when it asks one. The error box of a text
+// that is no number is the window's to show, before the update.
+analysis::InputUpdate ResolveOutcome(QWidget *window, platform::Dialogs &dialogs,
+                                     const analysis::InputOutcome &outcome);
 
 // Applies the parts of an update that concern the input itself, in order: the sound, the warning
 // box, the edit's text, the up-down's position, the edit's changed flag.

@@ -296,8 +296,6 @@ std::size_t characterCount(std::string_view text) {
       std::count_if(text.begin(), text.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
-std::string notANumber(std::string_view text) { return texts::Message("msg.NotANumber", {text}); }
-
 // Whether a value, given as its position rounded down and rounded up, lies outside the range.
 bool outsideRecommended(const RecommendedRange &range, long long down, long long up) {
   return down < range.low || up > range.high;
@@ -311,6 +309,14 @@ InputOutcome rejected(const InputRule &rule, Verdict verdict, Beep beep, std::st
   if (rule.resetClearsQ60)
     update.q60Text.emplace("0");
   return {.verdict = verdict, .update = update};
+}
+
+// A text past the scan that is no number is turned away as a value out of range is, so that it
+// never stays to be computed with or saved: its error box takes the place of the warning.
+InputOutcome notANumber(const InputRule &rule, std::string_view text) {
+  InputOutcome outcome = rejected(rule, Verdict::NotANumber, Beep::None, "");
+  outcome.error = texts::Message("msg.NotANumber", {text});
+  return outcome;
 }
 
 std::string declinedText(const InputRule &rule, const RecommendedRange &range) {
@@ -343,7 +349,7 @@ InputOutcome commitChecked(const InputRule &rule, std::string_view text, bool au
     return rejected(rule, Verdict::TooLong, Beep::Exclamation, rule.rangeMessage);
   const std::optional<long double> value = parseNumber(text);
   if (!value)
-    return {.verdict = Verdict::NotANumber, .error = notANumber(text)};
+    return notANumber(rule, text);
   // The bounds are read as the typed text is, so that a bound itself always passes.
   if (*value < *parseNumber(rule.min) || *value > *parseNumber(rule.max))
     return rejected(rule, Verdict::OutOfRange, Beep::Exclamation, rule.rangeMessage);
@@ -352,7 +358,7 @@ InputOutcome commitChecked(const InputRule &rule, std::string_view text, bool au
   const std::optional<long long> down = scaledFloor(text, scale);
   const std::optional<long long> up = PositionFromText(text, scale);
   if (!down || !up)
-    return {.verdict = Verdict::NotANumber, .error = notANumber(text)};
+    return notANumber(rule, text);
   InputUpdate accepted{.recompute = rule.onAccept.in(autoMode)};
   // An attached up-down is put there too: it steps on from the value its edit shows.
   if (rule.upDown.name)

@@ -128,7 +128,7 @@ enum class Verdict {
   TooLong,
   OutOfRange,
   WrongCount, // phase counts
-  NotANumber, // got past the scan but is no number: an error box, the text stays
+  NotANumber, // got past the scan but is no number: an error box, then the reset
   Ask,        // a recommended-range question comes first
   Nothing,    // read-only edits
 };
@@ -148,8 +148,8 @@ struct InputUpdate {
 
 struct InputOutcome {
   Verdict verdict = Verdict::Nothing;
-  InputUpdate update{};   // every verdict but Ask and NotANumber
-  std::string error{};    // NotANumber: the text of the error box
+  InputUpdate update{};   // every verdict but Ask
+  std::string error{};    // NotANumber: the text of the error box shown before the update
   std::string question{}; // Ask: the Yes/No question, then onYes or onNo
   InputUpdate onYes{};
   InputUpdate onNo{};

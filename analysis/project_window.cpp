@@ -335,12 +335,9 @@ void ProjectWindow::InputKeyDown(QLineEdit &edit, int key) {
 
 void ProjectWindow::ApplyOutcome(QLineEdit &edit, const analysis::InputRule &rule,
                                  const analysis::InputOutcome &outcome) {
-  QString error;
-  if (const std::optional<analysis::InputUpdate> update =
-          form_parts::ResolveOutcome(this, main_.services().dialogs, outcome, error))
-    ApplyUpdate(edit, rule, *update);
-  else
-    ShowFailure(error);
+  if (!outcome.error.empty())
+    ShowFailure(QString::fromStdString(outcome.error));
+  ApplyUpdate(edit, rule, form_parts::ResolveOutcome(this, main_.services().dialogs, outcome));
 }
 
 // The project description takes any text: a key in a changed edit marks the window, Enter (or

@@ -165,7 +165,7 @@ protected:
   virtual void Recompute() = 0;
 
   // An input's outcome comes to its update, after the question it asks; a text that is no number
-  // is reported instead.
+  // is reported first, then put back.
   void ApplyOutcome(QLineEdit &edit, const analysis::InputRule &rule,
                     const analysis::InputOutcome &outcome);
   // The update put into the input and what it recomputes in the window.

@@ -56,10 +56,9 @@ void TChiForm2::UpDownClick(const InputRule &rule) {
   edit->setModified(true);
   const int position = findChild<platform::UpDown *>(rule.upDown.name)->Position();
   QScopedValueRollback<bool> commit(committing_, true);
-  QString unused;
-  if (const std::optional<InputUpdate> update = form_parts::ResolveOutcome(
-          this, main_.services().dialogs, analysis::ClickUpDown(rule, position, AutoMode), unused))
-    ApplyUpdate(*edit, rule, *update);
+  ApplyUpdate(*edit, rule,
+              form_parts::ResolveOutcome(this, main_.services().dialogs,
+                                         analysis::ClickUpDown(rule, position, AutoMode)));
   MarkModified();
 }
 

@@ -64,8 +64,10 @@ TypedCase Rejected(const char *edit, const char *typed, std::optional<Sound> bee
   return {edit, typed, beep, warning, after, position};
 }
 
-TypedCase NotANumber(const char *edit, const char *typed, const char *error) {
-  return {edit, typed, Sound::Error, "", nullptr, std::nullopt, kNone, kNone, error};
+// A text past the scan that is no number: the error box with its sound, then the reset.
+TypedCase NotANumber(const char *edit, const char *typed, const char *error, const char *after,
+                     std::optional<int> position) {
+  return {edit, typed, Sound::Error, "", after, position, kNone, kNone, error};
 }
 
 constexpr auto kExcl = Sound::Exclamation;
@@ -217,7 +219,7 @@ protected:
           }
           EXPECT_EQ(WhatRan(rule, marks), autoMode ? c.automatic : c.manual);
           EXPECT_TRUE(w().IsModified());
-          edit->setText(rule.initialText); // no text that is no number stays for the next case
+          edit->setText(rule.initialText); // an accepted text commits nothing more on leaving
         }
       }
     }

@@ -35,13 +35,16 @@ TEST_F(ChiForm1Inputs, DailyTraffic) {
                Rejected("edt_K", "0.085", kExcl, "設計小時流量係數範圍:0.08 ～ 0.15", "0.08", 8),
                Rejected("edt_K", "0.1a", kExcl, "", "0.08", 8),
                Rejected("edt_K", "", kExcl, "輸入設計小時流量係數", "0.08", 8),
-               NotANumber("edt_K", ".", "「.」不是有效的數字"),
+               NotANumber("edt_K", ".", "「.」不是有效的數字", "0.08", 8),
                Accepted("edt_D", "0.55", 55, kQ60CapacityReport, kQ60),
                Accepted("edt_D", "1", 65, kQ60CapacityReport, kQ60),
                Rejected("edt_D", "1.01", kExcl, "流量方向分佈係數範圍:0.5 ～ 1.00", "0.5", 50),
                Rejected("edt_D", "0.495", kExcl, "流量方向分佈係數範圍:0.5 ～ 1.00", "0.5", 50),
                Rejected("edt_D", "", kExcl, "輸入流量方向分佈係數", "0.5", 50),
-               NotANumber("edt_D", "abc", "「abc」不是有效的數字"),
+               NotANumber("edt_D", "abc", "「abc」不是有效的數字", "0.5", 50),
+               NotANumber("edt_D", "3,5", "「3,5」不是有效的數字", "0.5", 50),
+               NotANumber("edt_D", "2..5", "「2..5」不是有效的數字", "0.5", 50),
+               NotANumber("edt_D", "1e", "「1e」不是有效的數字", "0.5", 50),
            });
 }
 

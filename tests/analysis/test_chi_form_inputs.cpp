@@ -16,7 +16,10 @@ TEST_F(ChiFormInputs, Geometry) {
                Rejected("edt_width", "5.01", kExcl, "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25),
                Rejected("edt_width", "5.000", kExcl, "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25),
                Rejected("edt_width", "", kExcl, "輸入車道寬", "2.50", 25),
-               NotANumber("edt_width", "abc", "「abc」不是有效的數字"),
+               NotANumber("edt_width", "abc", "「abc」不是有效的數字", "2.50", 25),
+               NotANumber("edt_width", "3,5", "「3,5」不是有效的數字", "2.50", 25),
+               NotANumber("edt_width", "2..5", "「2..5」不是有效的數字", "2.50", 25),
+               NotANumber("edt_width", "1e", "「1e」不是有效的數字", "2.50", 25),
                Accepted("edt_length", "9999", 9999, kCapacityStatus, kCapacityStatus),
                Rejected("edt_length", "12a", kExcl, "", "700", 700),
                Rejected("edt_length", "7.5", kExcl, "", "700", 700),
@@ -27,7 +30,11 @@ TEST_F(ChiFormInputs, Geometry) {
                Rejected("edt_grad", "-10.25", kExcl, "坡度範圍:-10 ～ 10(%)(建議範圍:3.0~5.0(%))",
                         "0", 0),
                Rejected("edt_grad", "", kExcl, "輸入坡度", "0", 0),
-               NotANumber("edt_grad", "x", "「x」不是有效的數字"),
+               NotANumber("edt_grad", "x", "「x」不是有效的數字", "0", 0),
+               NotANumber("edt_grad", "abc", "「abc」不是有效的數字", "0", 0),
+               NotANumber("edt_grad", "3,5", "「3,5」不是有效的數字", "0", 0),
+               NotANumber("edt_grad", "2..5", "「2..5」不是有效的數字", "0", 0),
+               NotANumber("edt_grad", "1e", "「1e」不是有效的數字", "0", 0),
            });
 }
 
@@ -42,11 +49,12 @@ TEST_F(ChiFormInputs, Demand) {
                Rejected("edt_phf", "0.755", kExcl, phfRange, "0.90", 90),
                Rejected("edt_phf", "1.0.0", kExcl, "", "0.90", 90),
                Rejected("edt_phf", "", kExcl, "輸入尖峰小時係數", "0.90", 90),
-               NotANumber("edt_phf", ".", "「.」不是有效的數字"),
+               NotANumber("edt_phf", ".", "「.」不是有效的數字", "0.90", 90),
                Accepted("edt_percent_left", "100", 1000, kCapacityReport, kNone),
                Rejected("edt_percent_left", "101", kExcl, "左轉轉向百分比比例範圍:0 ～ 100(%)",
                         "10", 100),
                Rejected("edt_percent_left", "", kExcl, "輸入左轉轉向百分比比例", "10", 100),
+               NotANumber("edt_percent_left", ".", "「.」不是有效的數字", "10", 100),
                Accepted("edt_percent_direct", "70.5", 705, kCapacityReport, kNone),
                Rejected("edt_percent_direct", "", kExcl, "輸入直行百分比", "70", 700),
                Accepted("edt_percent_right", "0", 0, kCapacityReport, kNone),
@@ -103,6 +111,26 @@ TEST_F(ChiFormInputs, AnAcceptedTextCommitsAgainUntilItIsPutBack) {
   ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
   Leave();
   EXPECT_EQ(world.dialogs.Boxes().size(), 1u) << "after the put-back, leaving shows nothing";
+}
+
+// A text that is no number shows its box once: put back, it leaves nothing for the next Enter or
+// focus change, and the next input computes the capacity again.
+TEST_F(ChiFormInputs, ANonNumberShowsItsBoxOnceAndTheWindowGoesOn) {
+  Reach({1});
+  SetMode(true);
+  Type(w().edt_width, Rule("edt_width"), "2..5");
+  world.dialogs.Clear();
+  QTest::keyClick(w().edt_width, Qt::Key_Return);
+  ASSERT_EQ(world.dialogs.Boxes().size(), 1u);
+  QTest::keyClick(w().edt_width, Qt::Key_Return);
+  Leave();
+  Type(w().edt_grad, Rule("edt_grad"), "3");
+  w().lab_cu1->setText("stale");
+  QTest::keyClick(w().edt_grad, Qt::Key_Return);
+  Leave();
+  EXPECT_EQ(world.dialogs.Boxes().size(), 1u) << "no box comes back";
+  EXPECT_EQ(w().edt_width->text(), "2.50");
+  EXPECT_NE(w().lab_cu1->text(), "stale");
 }
 
 TEST_F(ChiFormInputs, TypedValuesSetTheUpDownExactly) {

@@ -1,10 +1,15 @@
 // The commit check of every typed input, one table per group of inputs: for each input an
 // accepted value, its range message, a stray character and an empty text, with what the window
 // is told to do in automatic and in manual mode.
+#include "english/input_rules_en.h"
 #include "input_cases.h"
+#include "planning/planning_inputs.h"
 
+#include <iterator>
 #include <optional>
+#include <span>
 #include <string>
+#include <vector>
 
 namespace analysis {
 namespace {
@@ -37,9 +42,12 @@ CommitCase acceptedCase(In in, const char *edit, std::string typed, std::optiona
           "", std::nullopt, position,         automatic,         manual};
 }
 
-// A text past the scan that is no number: the error box, the text stays, nothing else.
-CommitCase notANumberCase(In in, const char *edit, std::string typed) {
-  return {in, edit, std::move(typed), Verdict::NotANumber};
+// A text past the scan that is no number: the error box instead of beep and warning, then the
+// reset.
+CommitCase notANumberCase(In in, const char *edit, std::string typed, std::string putBack,
+                          std::optional<int> position) {
+  return rejectedCase(in, edit, std::move(typed), Verdict::NotANumber, Beep::None, "",
+                      std::move(putBack), position);
 }
 
 class Commit : public testing::TestWithParam<CommitCase> {};
@@ -79,7 +87,8 @@ INSTANTIATE_TEST_SUITE_P(
         rejectedCase(In::Both, "edt_width", "5.000", Verdict::TooLong, kExcl,
                      "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25),
         rejectedCase(In::Both, "edt_width", "", Verdict::Empty, kExcl, "輸入車道寬", "2.50", 25),
-        notANumberCase(In::Both, "edt_width", "abc"), notANumberCase(In::Both, "edt_width", "2,5"),
+        notANumberCase(In::Both, "edt_width", "abc", "2.50", 25),
+        notANumberCase(In::Both, "edt_width", "2,5", "2.50", 25),
 
         acceptedCase(In::Both, "edt_length", "9999", 9999, kCapacityStatus, kCapacityStatus),
         acceptedCase(In::Both, "edt_length", "0", 0, kCapacityStatus, kCapacityStatus),
@@ -99,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         rejectedCase(In::Both, "edt_grad", "-10.25", Verdict::TooLong, kExcl,
                      "坡度範圍:-10 ～ 10(%)(建議範圍:3.0~5.0(%))", "0", 0),
         rejectedCase(In::Both, "edt_grad", "", Verdict::Empty, kExcl, "輸入坡度", "0", 0),
-        notANumberCase(In::Both, "edt_grad", "x")));
+        notANumberCase(In::Both, "edt_grad", "x", "0", 0)));
 
 INSTANTIATE_TEST_SUITE_P(
     Demand, Commit,
@@ -123,7 +132,7 @@ INSTANTIATE_TEST_SUITE_P(
         rejectedCase(In::Both, "edt_phf", "1.0.0", Verdict::StrayCharacter, kExcl, "", "0.90", 90),
         rejectedCase(In::Both, "edt_phf", "", Verdict::Empty, kExcl, "輸入尖峰小時係數", "0.90",
                      90),
-        notANumberCase(In::Both, "edt_phf", "."),
+        notANumberCase(In::Both, "edt_phf", ".", "0.90", 90),
 
         acceptedCase(In::Both, "edt_percent_left", "100", 1000, kCapacityReport, kNone),
         acceptedCase(In::Both, "edt_percent_direct", "70.5", 705, kCapacityReport, kNone),
@@ -187,7 +196,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "流量方向分佈係數範圍:0.5 ～ 1.00", "0.5", 50),
                     rejectedCase(In::PlanningDesign, "edt_D", "", Verdict::Empty, kExcl,
                                  "輸入流量方向分佈係數", "0.5", 50),
-                    notANumberCase(In::PlanningDesign, "edt_D", "0.6a")));
+                    notANumberCase(In::PlanningDesign, "edt_D", "0.6a", "0.5", 50)));
 
 // The phase counts take only their fixed count; a wrong one goes back without a sound.
 CommitCase phaseCountCase(const char *edit, std::string typed, Verdict verdict, Beep beep,
@@ -233,6 +242,62 @@ INSTANTIATE_TEST_SUITE_P(
                      0),
         rejectedCase(In::Both, "edt_downtimedif", "", Verdict::Empty, kExcl, "請輸入下游時差", "0",
                      0)));
+
+// Texts a user may type that pass a missing scan and the length step but are no number: a
+// decimal comma, a doubled point, an exponent without digits, letters, signs or a blank alone, a
+// sign after the digits, words the conversion might know, full-width digits.
+constexpr const char *kNonNumbers[] = {"3,5", "2..5", "1e",  "abc", "-",   "+.",  " ",
+                                       "1-",  "e5",   "inf", "nan", "0x1", "1 2", "２.５"};
+
+struct RuleSet {
+  const char *name;
+  std::span<const InputRule> rules;
+};
+
+// Every rule set that commits typed texts: both editions' analysis windows and the planning
+// window.
+std::vector<RuleSet> ruleSets() {
+  return {{"TChiForm", InputRules(AnalysisWindow::Operational)},
+          {"TChiForm1", InputRules(AnalysisWindow::PlanningDesign)},
+          {"English TChiForm", english::InputRules(AnalysisWindow::Operational)},
+          {"English TChiForm1", english::InputRules(AnalysisWindow::PlanningDesign)},
+          {"TChiForm2", planning::PlanningInputRules()}};
+}
+
+// A text that is no number never stays in an input: it is put back as an empty text is, reset
+// text, up-down position and Q60 alike, recomputing nothing. Where it gets past the scan (every
+// text without a scan, a lone point in a decimal one) the error box is the one box.
+TEST(NonNumbers, AreTurnedAwayWithTheInputsResetInBothEditions) {
+  for (const RuleSet &set : ruleSets()) {
+    for (const InputRule &rule : set.rules) {
+      if (rule.kind != CommitKind::Checked)
+        continue;
+      std::vector<std::string> texts(std::begin(kNonNumbers), std::end(kNonNumbers));
+      texts.push_back(".");
+      for (bool autoMode : {true, false}) {
+        const InputUpdate reset = CommitInput(rule, "", autoMode).update;
+        for (const std::string &text : texts) {
+          SCOPED_TRACE(std::string(set.name) + " " + rule.edit + " \"" + text + "\"" +
+                       (autoMode ? " automatic" : " manual"));
+          const InputOutcome outcome = CommitInput(rule, text, autoMode);
+          EXPECT_EQ(outcome.update.text, rule.resetText);
+          EXPECT_EQ(outcome.update.position, reset.position);
+          EXPECT_EQ(outcome.update.q60Text, reset.q60Text);
+          EXPECT_FALSE(outcome.update.markChanged);
+          EXPECT_EQ(outcome.update.recompute, kNone);
+          const bool pastTheScan = rule.scan == CharacterScan::None ||
+                                   (rule.scan == CharacterScan::Decimal && text == ".");
+          if (!pastTheScan)
+            continue;
+          EXPECT_EQ(outcome.verdict, Verdict::NotANumber);
+          EXPECT_EQ(outcome.error, "「" + text + "」不是有效的數字");
+          EXPECT_EQ(outcome.update.beep, Beep::None);
+          EXPECT_EQ(outcome.update.warning, "");
+        }
+      }
+    }
+  }
+}
 
 } // namespace
 } // namespace analysis

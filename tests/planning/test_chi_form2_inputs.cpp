@@ -115,15 +115,35 @@ TEST_F(PlanningWindowTest, RecommendedRangeQuestionYesKeepsNoResets) {
   EXPECT_EQ(Reports(), reports + 1) << "No still recomputes and rewrites the report";
 }
 
-TEST_F(PlanningWindowTest, ALonePointIsNoNumberAndEndsNothing) {
-  Type(w().edt_phf, ".");
-  const auto boxes = world.dialogs.Boxes();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].caption, "錯誤訊息視窗");
-  // Another input computes with the text as it stands: no SFd then, and no crash.
+// A lone point gets past the decimal scan but is no number: its error box, then the factor's
+// reset text and up-down position; the next input computes with the factors shown.
+TEST_F(PlanningWindowTest, ALonePointIsNoNumberAndIsPutBack) {
+  const struct {
+    QLineEdit *TChiForm2::*edit;
+    platform::UpDown *TChiForm2::*upDown;
+    const char *reset;
+    int position;
+  } cases[] = {{&TChiForm2::edt_phf, &TChiForm2::UD_phf, "0.90", 90},
+               {&TChiForm2::edt_K, &TChiForm2::UD_K, "0.10", 10},
+               {&TChiForm2::edt_D, &TChiForm2::UD_D, "0.55", 55}};
+  for (const auto &c : cases) {
+    QLineEdit *edit = w().*c.edit;
+    (w().*c.upDown)->SetPosition(50);
+    world.dialogs.Clear();
+    Type(edit, ".");
+    const auto &events = world.dialogs.Events();
+    ASSERT_EQ(events.size(), 2u) << c.reset;
+    EXPECT_EQ(events[0].sound, platform::Sound::Error);
+    EXPECT_EQ(events[1].text, QString::fromUtf8("「.」不是有效的數字"));
+    EXPECT_EQ(events[1].caption, "錯誤訊息視窗");
+    EXPECT_EQ(edit->text(), c.reset);
+    EXPECT_FALSE(edit->isModified());
+    EXPECT_EQ((w().*c.upDown)->Position(), c.position);
+  }
+  world.dialogs.Clear();
   Type(w().edt_aadt, "30000");
-  EXPECT_EQ(w().lab_SFd->text(), "");
-  EXPECT_EQ(w().lab_widone->text(), "");
+  EXPECT_TRUE(world.dialogs.Events().empty());
+  EXPECT_EQ(w().lab_SFd->text(), "1833.3");
 }
 
 TEST_F(PlanningWindowTest, UpDownsWriteTheirPositionAndAskOutsideTheRecommendedRange) {

@@ -78,6 +78,22 @@ TEST_F(PlanningWindowTest, TheFocusedEditIsCommittedBeforeSaving) {
             "0.90");
 }
 
+// A lone point left in the focused factor is put back before the save: the record opens again.
+TEST_F(PlanningWindowTest, ALonePointInTheFocusedEditIsNeverSaved) {
+  QTemporaryDir folder;
+  w().edt_K->setFocus();
+  w().edt_K->selectAll();
+  QTest::keyClicks(w().edt_K, ".");
+  const QString path = folder.path() + "/p.RQF";
+  ASSERT_TRUE(w().SaveProject(path));
+  EXPECT_EQ(w().edt_K->text(), "0.10");
+  EXPECT_EQ(analysis::parseProjectRecord(ReadAll(path), kRules).record->KFactor, "0.10");
+  ASSERT_TRUE(world.main().OpenProjectFile(path));
+  auto *opened = dynamic_cast<TChiForm2 *>(world.main().ActiveChild());
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->edt_K->text(), "0.10");
+}
+
 TEST_F(PlanningWindowTest, ASaveToAFolderThatCannotBeWrittenFails) {
   EXPECT_FALSE(w().SaveProject(world.UserDataFolder() + "/no such folder/p.RQF"));
 }

@@ -23,6 +23,8 @@
 
 #include <functional>
 #include <map>
+#include <utility>
+#include <vector>
 
 using platform::Answer;
 using platform::ScriptedDialogs;
@@ -114,6 +116,7 @@ void Fill(TChiForm &w, int type) {
 
 class ProjectFiles : public testing::Test {
 protected:
+  explicit ProjectFiles(bool english = false) : world(TestEdition(english)) {}
   void SetUp() override {
     QDir().mkpath(DataFile(QString()));
     world.Start();
@@ -123,7 +126,7 @@ protected:
   int ChildCount() { return static_cast<int>(main().Children().size()); }
   QString DataFile(const QString &name) { return world.UserDataFolder() + "/QARN/" + name; }
 
-  DesktopWorld world{TestEdition(false)};
+  DesktopWorld world;
 };
 
 struct Shape {
@@ -181,6 +184,71 @@ INSTANTIATE_TEST_SUITE_P(KindsAndTypes, RoundTrip,
                                                   : "TChiForm1") +
                                   "_type" + std::to_string(info.param.type);
                          });
+
+// Texts that are no number, committed with Enter or left in the focused edit at Save As, are put
+// back before the record is written: in both editions the file opens again with the values the
+// window showed.
+class NonNumberBeforeSave : public ProjectFiles, public testing::WithParamInterface<bool> {
+protected:
+  NonNumberBeforeSave() : ProjectFiles(GetParam()) {}
+
+  void TypeInto(QLineEdit *edit, const char *text) {
+    edit->setFocus(Qt::MouseFocusReason);
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::fromUtf8(text));
+  }
+  int ErrorBoxes() {
+    int count = 0;
+    for (const ScriptedDialogs::Event &box : world.dialogs.Boxes())
+      count += box.icon == platform::Icon::Error;
+    return count;
+  }
+};
+
+TEST_P(NonNumberBeforeSave, TheRecordOpensWithTheValuesShown) {
+  for (analysis::AnalysisWindow kind :
+       {analysis::AnalysisWindow::Operational, analysis::AnalysisWindow::PlanningDesign}) {
+    TChiForm &w = world.NewWindowOf(kind);
+    Fill(w, 1);
+    std::vector<std::pair<QLineEdit *, const char *>> typed = {{w.edt_width, "2..5"},
+                                                               {w.edt_grad, "abc"}};
+    if (w.edt_D)
+      typed.emplace_back(w.edt_D, "3,5");
+    world.dialogs.Clear();
+    for (const auto &[edit, text] : typed) {
+      TypeInto(edit, text);
+      QTest::keyClick(edit, Qt::Key_Return);
+    }
+    EXPECT_EQ(ErrorBoxes(), static_cast<int>(typed.size()));
+    // An accepted grade recomputes the labels with the texts put back.
+    TypeInto(w.edt_grad, "1");
+    QTest::keyClick(w.edt_grad, Qt::Key_Return);
+    TypeInto(w.edt_width, "1e");
+    const QString path = DataFile("non-number.RQF");
+    world.dialogs.ScriptFile(path);
+    main().FileSaveAs(w);
+    EXPECT_EQ(ErrorBoxes(), static_cast<int>(typed.size()) + 1) << "the focused text is checked";
+    ASSERT_FALSE(w.IsModified());
+    EXPECT_EQ(w.edt_width->text(), "2.50");
+    EXPECT_EQ(w.UD_width->Position(), 25);
+    EXPECT_EQ(w.edt_grad->text(), "1");
+    if (w.edt_D) {
+      EXPECT_EQ(w.edt_D->text(), "0.5");
+    }
+
+    ASSERT_TRUE(main().OpenProjectFile(path));
+    TChiForm &opened = Active();
+    ASSERT_NE(&opened, &w);
+    const std::map<QString, QString> expected = Snapshot(w);
+    const std::map<QString, QString> actual = Snapshot(opened);
+    ASSERT_EQ(actual.size(), expected.size());
+    for (const auto &[name, value] : expected)
+      EXPECT_EQ(actual.at(name).toStdString(), value.toStdString()) << name.toStdString();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, NonNumberBeforeSave, testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "English" : "Chinese"; });
 
 // Save on a new window goes to Save As: the notice, then the data folder + caption + ".RQF".
 // Cancel keeps the window changed; confirming saves, captions and lists the full path.
