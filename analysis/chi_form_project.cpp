@@ -168,14 +168,16 @@ void TChiForm::LoadProject(const analysis::ProjectRecord &record) {
   for (auto [value, edit] : RecordTimings(r))
     if (!value->empty())
       edit->setText(Q(*value));
-  // The cycles are the sums of the grid, whatever the record says.
+  // The cycles are the sums of the grid, but for a grid without entered times, which keeps the
+  // cycle the window showed when it was saved; the cycle edits hold the record's cycles now.
   const std::vector<Intersection> grids =
       r.AnalysisType == 1   ? std::vector{Intersection::Own}
       : r.AnalysisType == 2 ? std::vector{Intersection::Upstream, Intersection::Downstream}
                             : std::vector<Intersection>{};
   for (Intersection at : grids) {
     const analysis::CycleSum cycle =
-        analysis::CycleAfterEntry(TimingTexts(), at, PhaseCountEdit(at)->text().toStdString());
+        analysis::CycleOfOpenedGrid(TimingTexts(), at, PhaseCountEdit(at)->text().toStdString(),
+                                    CycleEdit(at)->text().toStdString());
     if (cycle.ok())
       CycleEdit(at)->setText(QString::fromStdString(cycle.text()));
   }

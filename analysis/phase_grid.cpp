@@ -51,6 +51,14 @@ CycleSum sumCycle(const SignalTimingTexts &timing, Intersection at, int n) {
   return sum;
 }
 
+bool holdsEnteredTime(const PhaseGridTexts &grid) {
+  for (int phase = 0; phase < kPhases; ++phase)
+    for (TimeRow row : kTimeRows)
+      if (grid[phase][row] != gridEditSettings(row, phase).text)
+        return true;
+  return false;
+}
+
 } // namespace
 
 PhaseControlPlace phaseControlPlace(int index) {
@@ -131,6 +139,14 @@ CycleSum CycleAfterEntry(const SignalTimingTexts &timing, Intersection at,
   if (!n)
     return notAWholeNumber(phaseCountLabel(at), std::string(phaseCountText));
   return sumCycle(timing, at, *n);
+}
+
+CycleSum CycleOfOpenedGrid(const SignalTimingTexts &timing, Intersection at,
+                           std::string_view phaseCountText, std::string_view savedCycle) {
+  const std::optional<int> saved = parseWholeNumber(savedCycle);
+  if (saved && *saved >= 0 && !holdsEnteredTime(timing[at]))
+    return {*saved, ""};
+  return CycleAfterEntry(timing, at, phaseCountText);
 }
 
 } // namespace analysis

@@ -127,4 +127,11 @@ CycleSum SumDownCycle(const SignalTimingTexts &timing, int n);
 CycleSum CycleAfterEntry(const SignalTimingTexts &timing, Intersection at,
                          std::string_view phaseCountText);
 
+// The cycle a window opened from a project shows: the sum over the phases that the phase-count
+// edit names, as an accepted time writes it. A grid in which no time has been entered, every
+// edit still showing a new grid's text, keeps the saved cycle when that is a whole number of
+// seconds: a new window shows the cycle "20" over such a grid.
+CycleSum CycleOfOpenedGrid(const SignalTimingTexts &timing, Intersection at,
+                           std::string_view phaseCountText, std::string_view savedCycle);
+
 } // namespace analysis

@@ -266,7 +266,8 @@ public:
       return fail(*token);
     value = token->text;
   }
-  // The window sums the cycle from the grid; the record's is only one more number.
+  // The window shows the sum of its grid, or over a grid without entered times a saved cycle of
+  // whole seconds; whatever else the line holds, it is only one more number.
   void cycle(std::string &value) {
     const auto token = take();
     if (!token)

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <string>
@@ -195,6 +196,37 @@ TEST(CycleSums, AfterAnEntryReadsThePhaseCount) {
   EXPECT_EQ(CycleAfterEntry(t, Intersection::Own, "x").error, "時相數的數值「x」不是有效的數字");
   EXPECT_EQ(CycleAfterEntry(t, Intersection::Upstream, "").error,
             "時相數(上游路口)的數值「」不是有效的數字");
+}
+
+// An opened window's cycle is the sum of its grid; a grid where no time has been entered keeps
+// the whole seconds saved over it, as a new window shows "20" over its zeros.
+TEST(CycleSums, AnOpenedGridWithoutEnteredTimesKeepsTheSavedCycle) {
+  const struct {
+    const char *name;
+    std::optional<Intersection> entered; // where one time was entered, if anywhere
+    int phase;
+    TimeRow row;
+    const char *time;
+    const char *saved;
+    const char *shown;
+  } cases[] = {
+      {"new grid", {}, 0, TimeRow::Green, "", "20", "20"},
+      {"hand-edited cycle", {}, 0, TimeRow::Green, "", "35", "35"},
+      {"leading zero", {}, 0, TimeRow::Green, "", "020", "20"},
+      {"negative cycle", {}, 0, TimeRow::Green, "", "-5", "0"},
+      {"cycle not whole", {}, 0, TimeRow::Green, "", "-2.5", "0"},
+      {"time of another grid", Intersection::Upstream, 0, TimeRow::Green, "30", "20", "20"},
+      {"zero typed as 00", Intersection::Downstream, 0, TimeRow::Green, "00", "20", "0"},
+      {"time beyond the phase count", Intersection::Downstream, 6, TimeRow::Amber, "3", "20", "0"},
+      {"a time", Intersection::Downstream, 2, TimeRow::Green, "40", "20", "40"},
+  };
+  for (const auto &c : cases) {
+    SignalTimingTexts timing;
+    if (c.entered)
+      timing[*c.entered][c.phase][c.row] = c.time;
+    EXPECT_EQ(CycleOfOpenedGrid(timing, Intersection::Downstream, "4", c.saved).text(), c.shown)
+        << c.name;
+  }
 }
 
 TEST(PhaseTimeLabel, NamesTheIntersectionAndPhase) {

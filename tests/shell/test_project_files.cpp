@@ -1,6 +1,7 @@
 // Saving and opening projects as the user does it: Save, Save As and Open of the main window on
 // the analysis windows, the project reader's refusals, and the commands that find no analysis
 // window to act on.
+#include "../planning/sf_table_fixture.h"
 #include "analysis/project_record.h"
 #include "desktop_world.h"
 #include "platform/radio_group.h"
@@ -23,6 +24,7 @@
 
 #include <functional>
 #include <map>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -31,25 +33,43 @@ using platform::ScriptedDialogs;
 
 namespace {
 
-// Everything a project keeps of a window: the texts of its edits, labels and title, its items,
-// its date and its up-down positions.
-std::map<QString, QString> Snapshot(const TChiForm &w) {
+// What a window shows of its project: the texts of its edits and of the given labels, the items
+// of its radio groups and combo boxes, its date and its up-down positions.
+std::map<QString, QString> Snapshot(const QWidget &w,
+                                    std::initializer_list<const QLabel *> labels) {
   std::map<QString, QString> values;
+  auto named = [](const QObject *o) {
+    return !o->objectName().isEmpty() && !o->objectName().startsWith("qt_");
+  };
   for (const QLineEdit *edit : w.findChildren<QLineEdit *>())
-    if (!edit->objectName().isEmpty() && !edit->objectName().startsWith("qt_"))
+    if (named(edit))
       values[edit->objectName()] = edit->text();
-  for (int i = 0; i < analysis::kPhaseControls; ++i)
-    if (auto *edit = qobject_cast<QLineEdit *>(w.PhaseControls[i]))
-      values["grid" + QString::number(i)] = edit->text();
-  for (const QLabel *label : {w.panel_title, w.lab_L, w.lab_R, w.lab_W90, w.lab_cu1, w.lab_Q15})
+  for (const QLabel *label : labels)
     values[label->objectName()] = label->text();
   for (const platform::UpDown *upDown : w.findChildren<platform::UpDown *>())
     values[upDown->objectName()] = QString::number(upDown->Position());
-  values["radgro_analysis"] = QString::number(w.radgro_analysis->ItemIndex());
-  values["Cbo_LSep"] = QString::number(w.Cbo_LSep->currentIndex());
-  values["Cbo_RSep"] = QString::number(w.Cbo_RSep->currentIndex());
-  values["DateTimePicker"] = w.DateTimePicker->date().toString(Qt::ISODate);
+  for (const platform::RadioGroup *group : w.findChildren<platform::RadioGroup *>())
+    values[group->objectName()] = QString::number(group->ItemIndex());
+  for (const QComboBox *combo : w.findChildren<QComboBox *>())
+    if (named(combo))
+      values[combo->objectName()] = QString::number(combo->currentIndex());
+  for (const QDateEdit *date : w.findChildren<QDateEdit *>())
+    values[date->objectName()] = date->date().toString(Qt::ISODate);
   return values;
+}
+
+// Everything a project keeps of an analysis window, its grid and computed labels with it.
+std::map<QString, QString> Snapshot(const TChiForm &w) {
+  std::map<QString, QString> values =
+      Snapshot(w, {w.panel_title, w.lab_L, w.lab_R, w.lab_W90, w.lab_cu1, w.lab_Q15});
+  for (int i = 0; i < analysis::kPhaseControls; ++i)
+    if (auto *edit = qobject_cast<QLineEdit *>(w.PhaseControls[i]))
+      values["grid" + QString::number(i)] = edit->text();
+  return values;
+}
+
+std::map<QString, QString> Snapshot(const TChiForm2 &w) {
+  return Snapshot(w, {w.panel_title, w.lab_SFd, w.lab_MSF, w.lab_widone, w.lab_widtwo});
 }
 
 // Greens of first, first + 1, ... seconds, ambers of 3 and all-reds of 2.
@@ -249,6 +269,96 @@ TEST_P(NonNumberBeforeSave, TheRecordOpensWithTheValuesShown) {
 
 INSTANTIATE_TEST_SUITE_P(Editions, NonNumberBeforeSave, testing::Values(false, true),
                          [](const auto &info) { return info.param ? "English" : "Chinese"; });
+
+// A window the user has not touched: a new one of the kind, the analysis type chosen, or the
+// shipped planning sample as it opens.
+struct Untouched {
+  const char *name;
+  int kind;
+  int type;
+  const char *file = nullptr;
+};
+
+void PrintTo(const Untouched &c, std::ostream *os) { *os << c.name; }
+
+const Untouched kUntouched[] = {
+    {"TChiForm_type0", 0, 0},  {"TChiForm_type1", 0, 1},
+    {"TChiForm_type2", 0, 2},  {"TChiForm1_type0", 1, 0},
+    {"TChiForm1_type1", 1, 1}, {"TChiForm1_type2", 1, 2},
+    {"TChiForm2_new", 2, 0},   {"TChiForm2_sample", 2, 0, DATA_DIR "/PlanningSample.RQF"},
+};
+
+class UntouchedRoundTrip : public ProjectFiles,
+                           public testing::WithParamInterface<std::tuple<bool, Untouched>> {
+protected:
+  UntouchedRoundTrip() : ProjectFiles(std::get<0>(GetParam())) {}
+  void SetUp() override {
+    Write(world.StartFolder() + "/RQFsf.ini", QByteArray::fromStdString(FixtureSfFile()));
+    ProjectFiles::SetUp();
+  }
+
+  ProjectWindow &Make(const Untouched &c) {
+    if (c.file) {
+      EXPECT_TRUE(main().OpenProjectFile(c.file));
+      return *dynamic_cast<ProjectWindow *>(main().ActiveChild());
+    }
+    if (c.kind == 2)
+      return world.NewPlanningWindow();
+    TChiForm &w = world.NewWindowOf(c.kind == 0 ? analysis::AnalysisWindow::Operational
+                                                : analysis::AnalysisWindow::PlanningDesign);
+    w.radgro_analysis->SetItemIndex(c.type);
+    return w;
+  }
+
+  // What the window shows: its controls and its report page.
+  std::map<QString, QString> Shown(const ProjectWindow &w) {
+    std::map<QString, QString> values = w.Tag() == 2 ? Snapshot(static_cast<const TChiForm2 &>(w))
+                                                     : Snapshot(static_cast<const TChiForm &>(w));
+    values["report"] = QString::fromUtf8(Bytes(w.ReportFile));
+    return values;
+  }
+};
+
+// Saved untouched and opened again, the window shows what it showed: its inputs, cycles,
+// capacity and report; and saving it writes the same bytes.
+TEST_P(UntouchedRoundTrip, OpensAsItWasSavedAndSavesTheSameBytes) {
+  const Untouched &c = std::get<1>(GetParam());
+  ProjectWindow &saved = Make(c);
+  std::map<QString, QString> expected = Shown(saved);
+  // A new planning window's D up-down stands at 50 under "0.55" until the first change; the
+  // record keeps no positions, and an opened window's up-downs follow their texts.
+  if (c.kind == 2 && !c.file)
+    expected.at("UD_D") = "55";
+  if (c.kind != 2) {
+    EXPECT_NE(expected.at("lab_cu1"), "") << "a capacity to keep";
+  }
+  const QString path = DataFile("untouched.RQF");
+  world.dialogs.ScriptFile(path);
+  main().FileSaveAs(saved);
+  const QByteArray bytes = Bytes(path);
+  ASSERT_FALSE(bytes.isEmpty());
+
+  world.dialogs.Clear();
+  world.dialogs.ScriptFile(path);
+  ASSERT_TRUE(main().FileOpen());
+  auto &opened = *dynamic_cast<ProjectWindow *>(main().ActiveChild());
+  ASSERT_NE(&opened, &saved);
+  EXPECT_TRUE(world.dialogs.Boxes().empty());
+  const std::map<QString, QString> actual = Shown(opened);
+  ASSERT_EQ(actual.size(), expected.size());
+  for (const auto &[name, value] : expected)
+    EXPECT_EQ(actual.at(name).toStdString(), value.toStdString()) << name.toStdString();
+
+  ASSERT_TRUE(opened.SaveProject(DataFile("again.RQF")));
+  EXPECT_EQ(Bytes(DataFile("again.RQF")).toStdString(), bytes.toStdString());
+}
+
+INSTANTIATE_TEST_SUITE_P(EditionsKindsAndTypes, UntouchedRoundTrip,
+                         testing::Combine(testing::Bool(), testing::ValuesIn(kUntouched)),
+                         [](const auto &info) {
+                           return std::string(std::get<0>(info.param) ? "English_" : "Chinese_") +
+                                  std::get<1>(info.param).name;
+                         });
 
 // Save on a new window goes to Save As: the notice, then the data folder + caption + ".RQF".
 // Cancel keeps the window changed; confirming saves, captions and lists the full path.

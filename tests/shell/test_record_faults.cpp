@@ -3,6 +3,7 @@
 // and the value, and what an opened window shows is what it saves. A table of known faults, and
 // a seeded fuzz over saved records of every kind and analysis type.
 #include "../planning/sf_table_fixture.h"
+#include "analysis/numbers.h"
 #include "analysis/project_record.h"
 #include "desktop_world.h"
 #include "planning/planning_inputs.h"
@@ -17,6 +18,7 @@
 #include <QMdiSubWindow>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using analysis::InputRule;
@@ -103,8 +105,8 @@ protected:
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   }
 
-  // The first input of an opened window that its own rule refuses, the first cycle that is not
-  // the sum of its grid, or the first difference of its save read back (against the record it
+  // The first input of an opened window that its own rule refuses, the first cycle that its grid
+  // does not give, or the first difference of its save read back (against the record it
   // was opened with, when given); empty when the window is sound.
   std::string Unsound(AnalysisWindow &w, bool reopen = true,
                       const std::optional<analysis::ProjectRecord> &opened = std::nullopt) {
@@ -142,11 +144,22 @@ protected:
             if (timing[at][phase][row] != "0" &&
                 !analysis::CheckTimeEntry(row, timing[at][phase][row]).accepted())
               return analysis::phaseTimeLabel(at, row, phase) + " shows " + timing[at][phase][row];
+        // The cycle is the sum of the grid, or over a grid without entered times the whole
+        // seconds it was saved with (those shown when the record is not given).
         const auto [count, cycle] = edits.at(at);
-        const std::string sum =
-            analysis::CycleAfterEntry(timing, at, count->text().toStdString()).text();
-        if (cycle->text().toStdString() != sum)
-          return "cycle " + cycle->text().toStdString() + " over a grid of " + sum;
+        const std::string shown = cycle->text().toStdString();
+        const bool untimed = std::all_of(
+            timing[at].begin(), timing[at].end(), [](const analysis::PhaseTimeTexts &times) {
+              return times.green == "0" && times.amber == "0" && times.red == "0";
+            });
+        const std::optional<int> saved =
+            analysis::parseWholeNumber(opened ? SavedCycle(*opened, at) : shown);
+        const std::string expected =
+            untimed && saved && *saved >= 0
+                ? std::to_string(*saved)
+                : analysis::CycleAfterEntry(timing, at, count->text().toStdString()).text();
+        if (shown != expected)
+          return "cycle " + shown + " where " + expected + " belongs";
       }
     }
     return Resaved(w, reopen, opened);
@@ -182,6 +195,12 @@ protected:
       return "a save reopened saves other bytes:\n" + Bytes(first).toStdString() + "----\n" +
              Bytes(second).toStdString();
     return {};
+  }
+
+  static const std::string &SavedCycle(const analysis::ProjectRecord &r, Intersection at) {
+    return at == Intersection::Own        ? r.Cycle
+           : at == Intersection::Upstream ? r.UpCycle
+                                          : r.DownCycle;
   }
 
   // The record less what the window computes itself: its labels and cycles.
