@@ -1,6 +1,9 @@
 #include "platform/report_view.h"
 
+#include "platform/custom_printer.h"
+
 #include <QPageLayout>
+#include <QPainter>
 #include <QPrinter>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -14,6 +17,40 @@ namespace platform {
 
 namespace {
 
+// The printable area of a printer, the target, as a page of its own without margins: what is
+// painted on it lands on the target's pages within their margins.
+//
+// The web engine lays a printed page out for its printer's printable area, but then scales the
+// picture of the page to fit the sheet's size, unturned, and paints it from the margins' corner:
+// the right and bottom of the page went past the sheet, and a landscape page came out shrunk.
+// On this printer the sheet is the printable area in its own shape, and the page comes out as
+// the export lays it out.
+class PrintableAreaPrinter : public CustomPrinter {
+public:
+  explicit PrintableAreaPrinter(QPrinter &target)
+      : CustomPrinter(AreaLayout(target), target.resolution()), target_(target) {
+    setColorMode(target.colorMode());
+    setPageRanges(target.pageRanges());
+  }
+
+private:
+  // The area in whole points (a page's size goes by them) that fit in its pixels, as a page
+  // size in the area's own shape.
+  static QPageLayout AreaLayout(const QPrinter &target) {
+    const int resolution = target.resolution();
+    const QSize pixels = target.pageLayout().paintRectPixels(resolution).size();
+    const QSize points(pixels.width() * 72 / resolution, pixels.height() * 72 / resolution);
+    return QPageLayout(QPageSize(points, QString(), QPageSize::ExactMatch), QPageLayout::Portrait,
+                       QMarginsF());
+  }
+
+  bool BeginJob(QPainter &painter) override { return painter.begin(&target_); }
+  bool NextPage(QPainter &) override { return target_.newPage(); }
+  bool EndJob(QPainter &painter) override { return painter.end(); }
+
+  QPrinter &target_;
+};
+
 class WebReportView : public ReportView {
 public:
   explicit WebReportView(QWidget *parent) : ReportView(parent), view_(new QWebEngineView(this)) {
@@ -25,7 +62,10 @@ public:
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(view_);
     connect(view_, &QWebEngineView::loadFinished, this, &ReportView::Loaded);
-    connect(view_, &QWebEngineView::printFinished, this, &ReportView::Printed);
+    connect(view_, &QWebEngineView::printFinished, this, [this](bool ok) {
+      printer_.reset();
+      emit Printed(ok);
+    });
   }
 
   void Navigate(const QString &path) override {
@@ -45,7 +85,15 @@ public:
 
   QString Location() const override { return location_; }
 
-  void Print(QPrinter *printer) override { view_->print(printer); }
+  void Print(QPrinter *printer) override {
+    // The engine still paints on the printer of the job under way.
+    if (printer_) {
+      emit Printed(false);
+      return;
+    }
+    printer_ = std::make_unique<PrintableAreaPrinter>(*printer);
+    view_->print(printer_.get());
+  }
 
   void PrintToPdf(const QPageLayout &layout) override {
     // The page may answer after this view began to go; it then answers no one.
@@ -57,10 +105,16 @@ public:
         layout);
   }
 
-  ~WebReportView() override { *alive_ = false; }
+  ~WebReportView() override {
+    *alive_ = false;
+    // A job's painting runs on in the engine's own thread after the view is gone, on the
+    // printer of the job: that printer stays.
+    (void)printer_.release();
+  }
 
 private:
   QWebEngineView *view_;
+  std::unique_ptr<PrintableAreaPrinter> printer_;
   QString location_;
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
