@@ -35,6 +35,9 @@ public:
   QTextBrowser *Window() const;
 
 private:
+  static QTextBrowser *NewWindow();
+  void Place(bool opening);
+
   QPointer<QTextBrowser> window_;
   Dialogs &dialogs_;
   QString folder_;

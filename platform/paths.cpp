@@ -163,7 +163,7 @@ QString Paths::FindStartFile(const QString &name) const {
   return {};
 }
 
-void Paths::SeedDataFolder(const QString &enginePath) const {
+void Paths::SeedDataFolder() const {
   const fs::path from = FsPath(shareFolder_ + "/QARN");
   const fs::path to = FsPath(DataFolder());
   std::error_code ec;
@@ -172,7 +172,6 @@ void Paths::SeedDataFolder(const QString &enginePath) const {
   fs::create_directories(to, ec);
   const fs::path record = to / kSeededRecord;
   SeededFiles seeded = ReadSeeded(record);
-  const std::string engine = FsPath(enginePath).lexically_normal().generic_string();
   for (fs::recursive_directory_iterator it(from, ec), end; !ec && it != end; it.increment(ec)) {
     const fs::path relative = it->path().lexically_relative(from);
     const fs::path target = to / relative;
@@ -187,8 +186,8 @@ void Paths::SeedDataFolder(const QString &enginePath) const {
     const QByteArray shipped = Sha256Of(it->path());
     if (fs::exists(fs::symlink_status(target, fileError))) {
       const QByteArray present = Sha256Of(target);
-      const bool ours = name == engine || (seeded.count(name) && seeded[name] == present);
-      if (present != shipped && (!ours || !CopyOver(it->path(), target)))
+      const bool seededLast = seeded.count(name) && seeded[name] == present;
+      if (present != shipped && (!seededLast || !CopyOver(it->path(), target)))
         continue;
     } else if (!CopyOver(it->path(), target)) {
       continue;

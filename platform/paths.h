@@ -40,11 +40,11 @@ public:
   QString FindStartFile(const QString &name) const;
 
   // Copies what the share folder holds for the data folder into it, and brings an earlier copy
-  // up to date: the engine (enginePath, relative to the data folder) whenever it differs from
-  // the shipped one; any other file only while it is byte for byte a version seeded earlier, so
-  // that a template the user edited is kept. The seeded versions are recorded in the data
-  // folder (kSeededRecord).
-  void SeedDataFolder(const QString &enginePath) const;
+  // up to date: a file there (the engine too) is replaced only while it is byte for byte the
+  // version seeded last, so that a file the user edited or put there is kept. The seeded versions
+  // are recorded in the data folder (kSeededRecord); a file found equal to the shipped one is
+  // recorded as seeded, any other file without a record is the user's.
+  void SeedDataFolder() const;
   static constexpr const char *kSeededRecord = ".seeded.sha256";
 
   QString ShareFolder() const { return shareFolder_; }

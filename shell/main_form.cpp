@@ -294,7 +294,7 @@ void TMainForm::FormCreate() {
   setWindowTitle(edition_.texts.Get("MainForm.Caption"));
   ResetFrameCommands();
   BrowserCount = 0;
-  services_.paths.SeedDataFolder(QString::fromUtf8(edition_.engine.program));
+  services_.paths.SeedDataFolder();
   LookUpStartFiles();
   services_.paths.PrepareReportFolder();
   ReadFileHistory();

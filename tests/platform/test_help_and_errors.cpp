@@ -1,7 +1,9 @@
+#include "desktop_world.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QUrl>
@@ -47,6 +49,30 @@ TEST(HelpPages, ShowsTheShippedPagesInTheHelpWindow) {
     help.Show(platform::Help::Command::Index);
     EXPECT_EQ(help.Window()->source(), QUrl::fromLocalFile(folder + "/search.html"));
     EXPECT_TRUE(dialogs.Events().empty());
+  }
+}
+
+// Each request brings the help window to the front, whole within the screen: when it opens, and
+// when it is open already behind another window, also where the user dragged it partly off the
+// screen.
+TEST(HelpPages, EachRequestBringsTheHelpWindowToTheFrontWithinTheScreen) {
+  platform::ScriptedDialogs dialogs;
+  platform::HelpPages help(dialogs, DATA_DIR "/help/en", "none", "Help");
+  QWidget main;
+  main.show();
+  Activate(main);
+  help.Show(platform::Help::Command::Contents);
+  ExpectInFrontWithinScreen(help.Window());
+
+  const QRect screen = help.Window()->screen()->availableGeometry();
+  const QPoint drags[] = {help.Window()->pos(), screen.bottomLeft() - QPoint(0, 100),
+                          screen.topRight() - QPoint(100, 0), screen.topLeft() - QPoint(300, 200)};
+  for (const QPoint &drag : drags) {
+    SCOPED_TRACE(testing::Message() << "dragged to " << drag.x() << "," << drag.y());
+    help.Window()->move(drag);
+    Activate(main);
+    help.Show(platform::Help::Command::Context, 10071);
+    ExpectInFrontWithinScreen(help.Window());
   }
 }
 

@@ -128,60 +128,95 @@ TEST(DataFolder, IsSeededWithoutOverwritingTheUsersFiles) {
   Touch(home.path() + "/share/QARN/motor1.txt");
   Touch(home.path() + "/share/QARN/Img/ZEV.gif");
   Write(paths.AppDataFilePath("motor1.txt"), "edited by the user");
-  paths.SeedDataFolder("drovik");
+  paths.SeedDataFolder();
   EXPECT_TRUE(QFile::exists(paths.AppDataFilePath("Img\\ZEV.gif")));
   EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "edited by the user");
 }
 
-// After an upgrade the engine is always the shipped one; a template or picture is brought up to
-// date only while it is still the version seeded before, so what the user edited stays.
-TEST(DataFolder, AnUpgradeRefreshesTheEngineAndTheUnchangedFiles) {
-  QTemporaryDir home;
-  const platform::Paths paths = PathsIn(home);
-  const QString share = home.path() + "/share/QARN/";
-  const QStringList names = {"komb.exe", "motor1.txt", "motor2.txt", "Img/ZEV.gif"};
-  for (const QString &name : names)
-    Write(share + name, "version 1 of " + name.toUtf8());
-  QFile::setPermissions(share + "komb.exe",
-                        QFile::permissions(share + "komb.exe") | QFile::ExeOwner);
-  paths.SeedDataFolder("komb.exe");
-  for (const QString &name : names)
-    ASSERT_EQ(Read(paths.AppDataFilePath(name)), "version 1 of " + name.toUtf8());
-  ASSERT_TRUE(QFile::exists(paths.AppDataFilePath(platform::Paths::kSeededRecord)));
+// After an upgrade a shipped file, the engine as well, is brought up to date only while it is
+// still the version seeded before; what the user edited or put there stays, upgrade after
+// upgrade. Both editions' engines follow that one rule.
+TEST(DataFolder, AnUpgradeRefreshesOnlyTheFilesAsSeeded) {
+  struct Case {
+    QString engine;
+    bool usersEngine;
+  } cases[] = {{"komb.exe", false}, {"komb.exe", true}, {"drovik", false}, {"drovik", true}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.engine.toStdString() + (c.usersEngine ? " put by the user" : " as seeded"));
+    QTemporaryDir home;
+    const platform::Paths paths = PathsIn(home);
+    const QString share = home.path() + "/share/QARN/";
+    const QStringList names = {c.engine, "motor1.txt", "motor2.txt", "Img/ZEV.gif"};
+    const auto ship = [&](const QByteArray &version) {
+      for (const QString &name : names)
+        Write(share + name, version + " of " + name.toUtf8());
+      QFile::setPermissions(share + c.engine,
+                            QFile::permissions(share + c.engine) | QFile::ExeOwner);
+    };
+    ship("version 1");
+    paths.SeedDataFolder();
+    for (const QString &name : names)
+      ASSERT_EQ(Read(paths.AppDataFilePath(name)), "version 1 of " + name.toUtf8());
+    ASSERT_TRUE(QFile::exists(paths.AppDataFilePath(platform::Paths::kSeededRecord)));
 
-  Write(paths.AppDataFilePath("komb.exe"), "an engine put there by hand");
-  Write(paths.AppDataFilePath("motor2.txt"), "edited by the user");
-  QFile::remove(paths.AppDataFilePath("Img/ZEV.gif"));
-  for (const QString &name : names)
-    Write(share + name, "version 2 of " + name.toUtf8());
-  paths.SeedDataFolder("komb.exe");
-  EXPECT_EQ(Read(paths.AppDataFilePath("komb.exe")), "version 2 of komb.exe");
-  EXPECT_TRUE(QFileInfo(paths.AppDataFilePath("komb.exe")).isExecutable());
-  EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "version 2 of motor1.txt");
-  EXPECT_EQ(Read(paths.AppDataFilePath("motor2.txt")), "edited by the user");
-  EXPECT_EQ(Read(paths.AppDataFilePath("Img/ZEV.gif")), "version 2 of Img/ZEV.gif");
-  EXPECT_FALSE(QFile::exists(paths.AppDataFilePath("komb.exe.part")));
+    if (c.usersEngine)
+      Write(paths.AppDataFilePath(c.engine), "an engine put there by hand");
+    Write(paths.AppDataFilePath("motor2.txt"), "edited by the user");
+    QFile::remove(paths.AppDataFilePath("Img/ZEV.gif"));
+    ship("version 2");
+    paths.SeedDataFolder();
+    const QByteArray engine = Read(paths.AppDataFilePath(c.engine));
+    if (c.usersEngine) {
+      EXPECT_EQ(engine, "an engine put there by hand");
+    } else {
+      EXPECT_EQ(engine, "version 2 of " + c.engine.toUtf8());
+      EXPECT_TRUE(QFileInfo(paths.AppDataFilePath(c.engine)).isExecutable());
+    }
+    EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "version 2 of motor1.txt");
+    EXPECT_EQ(Read(paths.AppDataFilePath("motor2.txt")), "edited by the user");
+    EXPECT_EQ(Read(paths.AppDataFilePath("Img/ZEV.gif")), "version 2 of Img/ZEV.gif");
+    EXPECT_FALSE(QFile::exists(paths.AppDataFilePath(c.engine + ".part")));
 
-  // The kept file stays kept at the next upgrade; the one brought up to date follows again.
-  for (const QString &name : names)
-    Write(share + name, "version 3 of " + name.toUtf8());
-  paths.SeedDataFolder("komb.exe");
-  EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "version 3 of motor1.txt");
-  EXPECT_EQ(Read(paths.AppDataFilePath("motor2.txt")), "edited by the user");
+    // What was kept stays kept at the next starts; what was brought up to date follows again.
+    ship("version 3");
+    paths.SeedDataFolder();
+    paths.SeedDataFolder();
+    EXPECT_EQ(Read(paths.AppDataFilePath(c.engine)),
+              c.usersEngine ? "an engine put there by hand" : "version 3 of " + c.engine.toUtf8());
+    EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "version 3 of motor1.txt");
+    EXPECT_EQ(Read(paths.AppDataFilePath("motor2.txt")), "edited by the user");
+  }
 }
 
-// Without a record from an earlier seeding nothing tells a shipped template from an edited one:
-// only the engine is replaced.
-TEST(DataFolder, WithoutARecordOnlyTheEngineIsReplaced) {
-  QTemporaryDir home;
-  const platform::Paths paths = PathsIn(home);
-  Write(home.path() + "/share/QARN/drovik", "new engine");
-  Write(home.path() + "/share/QARN/motor1.txt", "new template");
-  Write(paths.AppDataFilePath("drovik"), "old engine");
-  Write(paths.AppDataFilePath("motor1.txt"), "old template");
-  paths.SeedDataFolder("drovik");
-  EXPECT_EQ(Read(paths.AppDataFilePath("drovik")), "new engine");
-  EXPECT_EQ(Read(paths.AppDataFilePath("motor1.txt")), "old template");
+// Without a record from an earlier seeding the only version known as ours is the one shipped
+// now: a file equal to it is recorded and follows the next upgrade, any other (an engine too) is
+// the user's and is kept.
+TEST(DataFolder, WithoutARecordOnlyTheShippedVersionIsOurs) {
+  struct Case {
+    QString name;
+    QByteArray present;
+    QByteArray afterUpgrade;
+  } cases[] = {
+      {"drovik", "version 1", "version 2"},
+      {"komb.exe", "version 1", "version 2"},
+      {"motor1.txt", "version 1", "version 2"},
+      {"drovik", "the user's engine", "the user's engine"},
+      {"komb.exe", "the user's engine", "the user's engine"},
+      {"motor1.txt", "the user's template", "the user's template"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name.toStdString() + ": " + c.present.toStdString());
+    QTemporaryDir home;
+    const platform::Paths paths = PathsIn(home);
+    const QString shipped = home.path() + "/share/QARN/" + c.name;
+    Write(shipped, "version 1");
+    Write(paths.AppDataFilePath(c.name), c.present);
+    paths.SeedDataFolder();
+    EXPECT_EQ(Read(paths.AppDataFilePath(c.name)), c.present);
+    Write(shipped, "version 2");
+    paths.SeedDataFolder();
+    EXPECT_EQ(Read(paths.AppDataFilePath(c.name)), c.afterUpgrade);
+  }
 }
 
 TEST(PathsForEdition, EachEditionHasItsOwnDataAndReportFolders) {

@@ -11,6 +11,8 @@
 #include <QFile>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -33,6 +35,21 @@ void Write(const QString &path, const QByteArray &bytes) {
   QFile file(path);
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));
   file.write(bytes);
+}
+
+void Activate(QWidget &window) {
+  window.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+}
+
+void ExpectInFrontWithinScreen(QWidget *window) {
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(QTest::qWaitForWindowActive(window));
+  QApplication::processEvents();
+  EXPECT_EQ(QApplication::activeWindow(), window);
+  const QRect screen = window->screen()->availableGeometry(), frame = window->frameGeometry();
+  EXPECT_TRUE(screen.contains(frame)) << "frame at " << frame.x() << "," << frame.y() << " size "
+                                      << frame.width() << "x" << frame.height();
 }
 
 DesktopWorld::DesktopWorld(Edition e) : edition(std::move(e)) {

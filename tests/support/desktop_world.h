@@ -89,6 +89,11 @@ private:
 
 Edition TestEdition(bool english);
 
+// Makes a shown window the active one, as the user's click does.
+void Activate(QWidget &window);
+// The window is the active one, its frame whole within the free part of its screen.
+void ExpectInFrontWithinScreen(QWidget *window);
+
 // A file's bytes (empty when it cannot be read), and bytes written as a whole file.
 QByteArray Bytes(const QString &path);
 void Write(const QString &path, const QByteArray &bytes);
