@@ -1,11 +1,11 @@
 #include "analysis/checked_form.h"
 
 #include "analysis/data_check.h"
+#include "analysis/edition.h"
 #include "analysis/report_file.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/report_view.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QFile>
@@ -14,8 +14,7 @@
 #include <QTime>
 #include <QVBoxLayout>
 
-TCheckedForm::TCheckedForm(Frame &main)
-    : QWidget(main.FrameWindow(), Qt::Window), main_(main) {
+TCheckedForm::TCheckedForm(Frame &main) : QWidget(main.FrameWindow(), Qt::Window), main_(main) {
   setObjectName("CheckedForm");
   resize(696, 345);
   gbox_result = new QGroupBox(this);

@@ -3,14 +3,14 @@
 #include "analysis/capacity.h"
 #include "analysis/window_panels.h"
 
+#include "analysis/edition.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/dialogs.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
 #include "platform/up_down.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QAction>

@@ -4,12 +4,12 @@
 #include "analysis/chi_form.h"
 
 #include "analysis/checked_form.h"
+#include "analysis/edition.h"
 #include "analysis/help_topics.h"
 #include "analysis/numbers.h"
 #include "analysis/window_panels.h"
+#include "frame/frame.h"
 #include "platform/radio_group.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -1,12 +1,12 @@
 // The controls of the analysis windows as their form lays them out.
 #include "analysis/chi_form.h"
 
+#include "analysis/edition.h"
 #include "analysis/form_parts.h"
 #include "analysis/window_panels.h"
+#include "frame/frame.h"
 #include "platform/radio_group.h"
 #include "platform/up_down.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
 
 #include <QComboBox>
 #include <QDateEdit>

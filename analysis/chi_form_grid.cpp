@@ -3,15 +3,15 @@
 // control sits and how a layout looks come from the grid library.
 #include "analysis/chi_form.h"
 
+#include "analysis/edition.h"
 #include "analysis/input_rules.h"
 #include "analysis/phase_grid.h"
 #include "analysis/phase_layout.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/hints.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QFocusEvent>
 #include <QGroupBox>

@@ -3,14 +3,14 @@
 // shown and put back and what is recomputed; this file only applies what they say.
 #include "analysis/chi_form.h"
 
+#include "analysis/edition.h"
 #include "analysis/input_commits.h"
 #include "analysis/input_rules.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/dialogs.h"
 #include "platform/panel_status_bar.h"
 #include "platform/up_down.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QComboBox>
 #include <QEvent>

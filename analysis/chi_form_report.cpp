@@ -3,11 +3,11 @@
 #include "analysis/chi_form.h"
 
 #include "analysis/analysis_report.h"
+#include "analysis/edition.h"
 #include "analysis/form_parts.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/radio_group.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QComboBox>
 #include <QDateEdit>

@@ -3,14 +3,14 @@
 #include "analysis/chi_form.h"
 #include "analysis/sim_run.h"
 
+#include "analysis/edition.h"
 #include "analysis/form_parts.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/dialogs.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
 #include "platform/text_file_view.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QAction>
 #include <QFileInfo>

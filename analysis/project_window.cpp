@@ -1,5 +1,6 @@
 #include "analysis/project_window.h"
 
+#include "analysis/edition.h"
 #include "analysis/form_parts.h"
 #include "analysis/help_topics.h"
 #include "analysis/input_commits.h"
@@ -8,13 +9,12 @@
 #include "analysis/report_file.h"
 #include "analysis/report_markup.h"
 #include "analysis/window_panels.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/dialogs.h"
 #include "platform/help.h"
 #include "platform/panel_status_bar.h"
 #include "platform/report_view.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QAction>
 #include <QBoxLayout>

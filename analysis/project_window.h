@@ -4,7 +4,7 @@
 // report view, the status bar below), the project description, the file panel, the quick menu,
 // the mode and help menus, and the commands that act the same in each of them.
 
-#include "shell/mdi_child.h"
+#include "frame/mdi_child.h"
 
 #include <QHash>
 #include <QList>

@@ -2,8 +2,8 @@
 
 #include "analysis/form_parts.h"
 #include "analysis/project_record.h"
-#include "shell/frame.h"
-#include "shell/services.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 
 #include <QComboBox>
 #include <QDateEdit>

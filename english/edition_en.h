@@ -1,4 +1,4 @@
 #pragma once
-#include "shell/edition.h"
+#include "analysis/edition.h"
 
 Edition MakeEnglishEdition();

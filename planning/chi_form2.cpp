@@ -1,13 +1,13 @@
 #include "planning/chi_form2.h"
 
 #include "analysis/chi_form1.h"
+#include "analysis/edition.h"
 #include "analysis/form_parts.h"
 #include "analysis/window_panels.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "planning/planning_report.h"
 #include "platform/radio_group.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QComboBox>

@@ -4,11 +4,11 @@
 #include "planning/chi_form2.h"
 
 #include "analysis/input_commits.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "planning/planning_inputs.h"
 #include "platform/radio_group.h"
 #include "platform/up_down.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QComboBox>
 #include <QEvent>

@@ -1,9 +1,9 @@
 #include "shell/about_box.h"
 
+#include "analysis/edition.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/help.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QEvent>

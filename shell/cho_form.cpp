@@ -1,8 +1,8 @@
 #include "shell/cho_form.h"
 
+#include "analysis/edition.h"
+#include "frame/frame.h"
 #include "platform/radio_group.h"
-#include "shell/edition.h"
-#include "shell/frame.h"
 #include "texts/apply_texts.h"
 
 #include <QBoxLayout>

@@ -1,3 +1,3 @@
-#include "shell/edition.h"
+#include "shell/edition_zh.h"
 
 Edition MakeChineseEdition() { return Edition{.id = "motorcycle", .texts = ChineseTexts()}; }

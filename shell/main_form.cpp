@@ -1,6 +1,8 @@
 #include "shell/main_form.h"
 
+#include "analysis/edition.h"
 #include "analysis/project_record.h"
+#include "frame/mdi_child.h"
 #include "planning/planning_inputs.h"
 #include "platform/browser_view.h"
 #include "platform/dialogs.h"
@@ -9,8 +11,6 @@
 #include "platform/report_view.h"
 #include "shell/about_box.h"
 #include "shell/cho_form.h"
-#include "shell/edition.h"
-#include "shell/mdi_child.h"
 #include "shell/start_form.h"
 #include "shell/toolbar_glyphs.h"
 #include "shell/webshow.h"

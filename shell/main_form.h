@@ -2,10 +2,10 @@
 // The main window: a multiple-document frame that owns the analysis windows, carries the menus,
 // the toolbar and the status line, and keeps the values the other windows read from it.
 
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/run_and_wait.h"
 #include "shell/file_history.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QMainWindow>
 #include <QPointer>

@@ -1,13 +1,13 @@
 #include "shell/run_desktop.h"
 
 #include "analysis/checked_form.h"
+#include "analysis/edition.h"
 #include "planning/chi_form2.h"
 #include "platform/application.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/help.h"
 #include "platform/single_instance.h"
-#include "shell/edition.h"
 #include "shell/main_form.h"
 
 #include <QScreen>

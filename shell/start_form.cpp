@@ -1,11 +1,11 @@
 #include "shell/start_form.h"
 
+#include "analysis/edition.h"
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/dialogs.h"
 #include "platform/radio_group.h"
-#include "shell/edition.h"
 #include "shell/file_history.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 #include "texts/apply_texts.h"
 
 #include <QBoxLayout>

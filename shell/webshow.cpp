@@ -1,8 +1,8 @@
 #include "shell/webshow.h"
 
+#include "frame/frame.h"
+#include "frame/services.h"
 #include "platform/browser_view.h"
-#include "shell/frame.h"
-#include "shell/services.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>

@@ -3,7 +3,7 @@
 // pages. The frame's browser toolbar acts on it while it is the active child. It is never an
 // analysis window: the frame's file and edit commands do nothing for it.
 
-#include "shell/mdi_child.h"
+#include "frame/mdi_child.h"
 
 #include <QWidget>
 

@@ -16,7 +16,7 @@
 #include "platform/help.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
-#include "shell/edition.h"
+#include "shell/edition_zh.h"
 #include "shell/main_form.h"
 
 #include <QAction>

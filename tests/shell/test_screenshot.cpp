@@ -11,9 +11,10 @@
 #include "platform/display_mode.h"
 #include "platform/help.h"
 #include "platform/report_view.h"
-#include "shell/main_form.h"
 #include "shell/about_box.h"
 #include "shell/cho_form.h"
+#include "shell/edition_zh.h"
+#include "shell/main_form.h"
 #include "shell/start_form.h"
 
 #include <QAction>

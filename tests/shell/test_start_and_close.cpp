@@ -1,6 +1,6 @@
 #include "desktop_world.h"
+#include "frame/mdi_child.h"
 #include "shell/cho_form.h"
-#include "shell/mdi_child.h"
 
 #include <QDir>
 #include <QFile>

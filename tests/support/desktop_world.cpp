@@ -5,6 +5,7 @@
 #include "planning/chi_form2.h"
 #include "platform/browser_view.h"
 #include "platform/report_view.h"
+#include "shell/edition_zh.h"
 
 #include <QApplication>
 #include <QDir>

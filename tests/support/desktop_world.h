@@ -3,12 +3,12 @@
 // display and the report views, and its folders in a temporary home.
 
 #include "analysis/chi_form1.h"
+#include "analysis/edition.h"
 #include "planning/chi_form2.h"
 #include "platform/dialogs.h"
 #include "platform/display_mode.h"
 #include "platform/help.h"
 #include "platform/report_view.h"
-#include "shell/edition.h"
 #include "shell/main_form.h"
 
 #include <QTemporaryDir>

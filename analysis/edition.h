@@ -39,5 +39,3 @@ struct Edition {
   // current folder).
   bool planningOpensDataFolder = true;
 };
-
-Edition MakeChineseEdition();
