@@ -4,6 +4,7 @@
 #include "golden_page.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
+#include "web_print.h"
 #include "window_kinds.h"
 
 #include <QComboBox>
@@ -241,17 +242,7 @@ TEST_F(ChiFormReportTest, PageLoadsInTheWebViewAndPrintsToPdf) {
   printer.setOutputFormat(QPrinter::PdfFormat);
   printer.setOutputFileName(pdf);
   std::unique_ptr<platform::ReportView> view(platform::MakeWebReportView(nullptr));
-  view->resize(900, 700);
-  view->show();
-  QSignalSpy loaded(view.get(), &platform::ReportView::Loaded);
-  view->Navigate(w.ReportFile);
-  ASSERT_TRUE(loaded.wait(120000)) << "the page did not load";
-  EXPECT_TRUE(loaded.first().first().toBool());
-
-  QSignalSpy printed(view.get(), &platform::ReportView::Printed);
-  view->Print(&printer);
-  ASSERT_TRUE(printed.count() > 0 || printed.wait(120000)) << "printing did not finish";
-  EXPECT_TRUE(printed.first().first().toBool());
+  ASSERT_NO_FATAL_FAILURE(LoadAndPrint(*view, w.ReportFile, printer));
   const QByteArray document = ReadFile(pdf);
   EXPECT_TRUE(document.startsWith("%PDF"));
   EXPECT_GT(document.size(), 1000);

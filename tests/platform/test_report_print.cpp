@@ -3,11 +3,11 @@
 // printer's margins, its tables' last column and right border included, at the page's size.
 #include "platform/report_view.h"
 #include "sheet_printer.h"
+#include "web_print.h"
 
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QSignalSpy>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -81,17 +81,7 @@ TEST_P(WidestReportPrint, PagesHoldTheirLastColumnWithinTheMargins) {
   const QPageLayout layout = ProgramLayout(setup);
   SheetPrinter printer(layout, kResolution);
   std::unique_ptr<platform::ReportView> view(platform::MakeWebReportView(nullptr));
-  view->resize(900, 700);
-  view->show();
-  QSignalSpy loaded(view.get(), &platform::ReportView::Loaded);
-  view->Navigate(report.page);
-  ASSERT_TRUE(loaded.wait(120000)) << "the page did not load";
-  ASSERT_TRUE(loaded.first().first().toBool());
-
-  QSignalSpy printed(view.get(), &platform::ReportView::Printed);
-  view->Print(&printer);
-  ASSERT_TRUE(printed.count() > 0 || printed.wait(120000)) << "printing did not finish";
-  ASSERT_TRUE(printed.first().first().toBool());
+  ASSERT_NO_FATAL_FAILURE(LoadAndPrint(*view, report.page, printer));
 
   const std::vector<QImage> &sheets = printer.Sheets();
   ASSERT_GE(sheets.size(), 2u) << "the report runs to a second page";
