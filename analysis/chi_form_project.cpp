@@ -168,8 +168,8 @@ void TChiForm::LoadProject(const analysis::ProjectRecord &record) {
   for (auto [value, edit] : RecordTimings(r))
     if (!value->empty())
       edit->setText(Q(*value));
-  // The cycles are the sums of the grid, but for a grid without entered times, which keeps the
-  // cycle the window showed when it was saved; the cycle edits hold the record's cycles now.
+  // Each cycle is the sum of its grid; a grid without entered times keeps the record's cycle,
+  // which the cycle edit holds at this point, as the window showed it when saved.
   const std::vector<Intersection> grids =
       r.AnalysisType == 1   ? std::vector{Intersection::Own}
       : r.AnalysisType == 2 ? std::vector{Intersection::Upstream, Intersection::Downstream}
