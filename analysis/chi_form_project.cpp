@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
@@ -132,7 +131,7 @@ void TChiForm::CommitFocusedEdit() {
 
 bool TChiForm::SaveProject(const QString &path) {
   CommitFocusedEdit();
-  return analysis::writeProjectFile(QFile::encodeName(path).toStdString(), CollectRecord());
+  return WriteRecord(path, CollectRecord());
 }
 
 void TChiForm::LoadProject(const analysis::ProjectRecord &record) {

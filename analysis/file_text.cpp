@@ -124,13 +124,4 @@ std::optional<std::string> readFileBytes(const std::string &path) {
   return bytes;
 }
 
-bool writeFileBytes(const std::string &path, std::string_view bytes) {
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  if (!out)
-    return false;
-  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  return !out.fail();
-}
-
 } // namespace analysis

@@ -23,7 +23,4 @@ std::string removeWhiteSpace(std::string_view text);
 // The whole file at path, or empty when it cannot be read.
 std::optional<std::string> readFileBytes(const std::string &path);
 
-// Creates or truncates the file at path and writes bytes; false when any of it failed.
-bool writeFileBytes(const std::string &path, std::string_view bytes);
-
 } // namespace analysis

@@ -386,9 +386,4 @@ std::string formatProjectRecord(const ProjectRecord &record) {
   return writer.out;
 }
 
-bool writeProjectFile(const std::string &path, const ProjectRecord &record) {
-  const std::string text = formatProjectRecord(record);
-  return !text.empty() && writeFileBytes(path, text);
-}
-
 } // namespace analysis

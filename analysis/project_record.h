@@ -154,7 +154,4 @@ RecordReading readProjectFile(const std::string &path, const RecordRules &rules)
 // The record as the file holds it (UTF-8, LF line ends).
 std::string formatProjectRecord(const ProjectRecord &record);
 
-// Creates or truncates the file at path and writes the record; false when it could not.
-bool writeProjectFile(const std::string &path, const ProjectRecord &record);
-
 } // namespace analysis

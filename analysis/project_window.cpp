@@ -15,6 +15,7 @@
 #include "platform/help.h"
 #include "platform/panel_status_bar.h"
 #include "platform/report_view.h"
+#include "platform/whole_file.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -390,6 +391,11 @@ void ProjectWindow::HAboutClick() { main_.ShowAboutBox(); }
 
 void ProjectWindow::ShowHelpTopic(int topic) {
   main_.services().help.Show(platform::Help::Command::Context, topic);
+}
+
+bool ProjectWindow::WriteRecord(const QString &path, const analysis::ProjectRecord &record) {
+  const std::string text = analysis::formatProjectRecord(record);
+  return !text.empty() && platform::WriteFileWhole(path, QByteArray::fromStdString(text));
 }
 
 void ProjectWindow::CollectBasicData(analysis::ProjectRecord &r) const {

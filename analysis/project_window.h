@@ -176,6 +176,8 @@ protected:
   // controls; and the title and the project description back into them.
   void CollectBasicData(analysis::ProjectRecord &r) const;
   void ShowBasicData(const analysis::ProjectRecord &r);
+  // Writes the record in place of the file at path, whole or not at all.
+  static bool WriteRecord(const QString &path, const analysis::ProjectRecord &record);
   // The title and the project description as the report shows them, with the date as given.
   analysis::BasicData ReportBasicData(const QString &date) const;
 

@@ -13,7 +13,6 @@
 
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -70,7 +69,7 @@ void TChiForm2::CommitFocusedEdit() {
 
 bool TChiForm2::SaveProject(const QString &path) {
   CommitFocusedEdit();
-  return analysis::writeProjectFile(QFile::encodeName(path).toStdString(), CollectRecord());
+  return WriteRecord(path, CollectRecord());
 }
 
 // The values go into the controls as the program's own: no handler of the user's choices runs,

@@ -1,11 +1,12 @@
 #include "platform/paths.h"
 
+#include "platform/whole_file.h"
+
 #include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <filesystem>
@@ -81,12 +82,10 @@ SeededFiles ReadSeeded(const fs::path &record) {
 }
 
 void WriteSeeded(const fs::path &record, const SeededFiles &seeded) {
-  QSaveFile file(QString::fromStdString(record.string()));
-  if (!file.open(QIODevice::WriteOnly))
-    return;
+  QByteArray lines;
   for (const auto &[name, hash] : seeded)
-    file.write(hash + "  " + QByteArray::fromStdString(name) + "\n");
-  file.commit();
+    lines += hash + "  " + QByteArray::fromStdString(name) + "\n";
+  WriteFileWhole(QString::fromStdString(record.string()), lines);
 }
 
 // Copies a shipped file over its copy in the data folder: beside it first, then renamed over

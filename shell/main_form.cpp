@@ -9,6 +9,7 @@
 #include "platform/display_mode.h"
 #include "platform/panel_status_bar.h"
 #include "platform/report_view.h"
+#include "platform/whole_file.h"
 #include "shell/about_box.h"
 #include "shell/cho_form.h"
 #include "shell/start_form.h"
@@ -33,7 +34,6 @@
 #include <QMimeData>
 #include <QPageLayout>
 #include <QPrinter>
-#include <QSaveFile>
 #include <QScopedValueRollback>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -643,13 +643,6 @@ private:
   bool done_ = false;
 };
 
-// Writes bytes to path through a temporary file beside it, which takes the place of path only
-// when it was written whole: a failed export leaves the file that was there.
-bool WriteWhole(const QString &path, const QByteArray &bytes) {
-  QSaveFile file(path);
-  return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size() && file.commit();
-}
-
 } // namespace
 
 void TMainForm::PrintReport(platform::ReportView &view, QPrinter &printer) {
@@ -709,10 +702,10 @@ void TMainForm::FileOutItemClick() {
   bool written = false;
   if (path.endsWith(".pdf", Qt::CaseInsensitive)) {
     const QByteArray pdf = ReportPdf(*window->Report());
-    written = !pdf.isEmpty() && WriteWhole(path, pdf);
+    written = !pdf.isEmpty() && platform::WriteFileWhole(path, pdf);
   } else {
     QFile page(window->Report()->Location());
-    written = page.open(QIODevice::ReadOnly) && WriteWhole(path, page.readAll());
+    written = page.open(QIODevice::ReadOnly) && platform::WriteFileWhole(path, page.readAll());
   }
   if (!written)
     ShowFailure(edition_.texts.Get("msg.ExportFailed") + path);
@@ -770,9 +763,7 @@ void TMainForm::ReadFileHistory() {
 void TMainForm::WriteFileHistory(const QByteArray &list) {
   if (HistoryFilePath.isEmpty() || !QFileInfo(HistoryFilePath).isFile())
     return;
-  QFile file(HistoryFilePath);
-  if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-    file.write(list);
+  platform::WriteFileWhole(HistoryFilePath, list);
 }
 
 void TMainForm::ShowHistoryItems(const QStringList &paths) {
