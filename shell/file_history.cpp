@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <optional>
@@ -93,8 +94,10 @@ void FileHistory::SortByFileTime(QStringList &entries) {
 }
 
 bool FileHistory::CanHold(const QString &path) {
-  return !path.isEmpty() && !path.contains(u'?') &&
-         std::none_of(path.begin(), path.end(), [](QChar c) { return c.isSpace(); });
+  // "?" ends an entry, and the reader splits at white space and joins the parts with single
+  // blanks: only single blanks inside a path are sure to come back as written.
+  static const QRegularExpression refused(QStringLiteral("[?\\t\\n\\r\\v\\f]|  |^ | $"));
+  return !path.isEmpty() && !path.contains(refused);
 }
 
 void FileHistory::SetEntries(QStringList entries) {

@@ -6,8 +6,9 @@
 // A list file holds the entries in order, each a path followed by "?", a line end between
 // entries and one more "?" after the last ("a?\nb??"); an empty list is an empty file. The reader
 // takes white-space separated tokens up to one ending in "??", so a path comes back with single
-// blanks where it had any run of white space; the history therefore takes no path with white
-// space or "?" in it (such a file still opens, it just is not listed).
+// blanks where it had any run of white space; the history therefore takes only a path that comes
+// back as it was written: no "?", tab or line end, no run of blanks, no blank at either end (such
+// a file still opens, it just is not listed).
 
 #include <QByteArray>
 #include <QString>
@@ -33,7 +34,7 @@ public:
   // Newest file first, by last-write time in two-second steps; equal times keep their order,
   // files that cannot be found go after the others.
   static void SortByFileTime(QStringList &entries);
-  // Whether the list file can hold the path.
+  // Whether the list file gives the path back as it was written.
   static bool CanHold(const QString &path);
 
   const QStringList &Entries() const { return entries_; }

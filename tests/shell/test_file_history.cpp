@@ -104,7 +104,7 @@ TEST(FileHistoryList, AddSortsAgainAndReplacesTheTenthWhenFull) {
   EXPECT_EQ(history.Entries().first(), fifth);
   EXPECT_EQ(history.Entries().size(), 10);
   EXPECT_EQ(history.Entries().count(fifth), 1);
-  EXPECT_FALSE(history.Add(folder.filePath("with blank.RQF")));
+  EXPECT_FALSE(history.Add(folder.filePath("two  blanks.RQF")));
   EXPECT_FALSE(history.Add(folder.filePath("what?.RQF")));
   const QString eleventh = folder.filePath("10.RQF");
   Touch(eleventh, 1700000200);
@@ -112,6 +112,30 @@ TEST(FileHistoryList, AddSortsAgainAndReplacesTheTenthWhenFull) {
   ASSERT_EQ(history.Entries().size(), 10);
   EXPECT_EQ(history.Entries().first(), eleventh);
   EXPECT_FALSE(history.Entries().contains(folder.filePath("0.RQF"))) << "the oldest went";
+}
+
+// The list takes a path that its writer and reader give back as it was, and no other: the reader
+// splits at white space and joins the parts with single blanks, and "?" ends an entry.
+TEST(FileHistoryList, HoldsEveryPathThatComesBackAsWritten) {
+  const QStringList held = {
+      "/p/with blank.RQF",
+      QString::fromUtf8("/p/中文檔名 測試.RQF"),
+      "/p/my projects/a b c.RQF",
+      QString::fromUtf8("/p/全形\u3000空白.RQF"),
+      "C:\\my projects\\b.RQF",
+  };
+  for (const QString &path : held) {
+    EXPECT_TRUE(FileHistory::CanHold(path)) << path.toStdString();
+    EXPECT_EQ(FileHistory::ParseList(FileHistory::FormatExitList({"/p/a.RQF", path, "/p/z.RQF"})),
+              (QStringList{"/p/a.RQF", path, "/p/z.RQF"}))
+        << path.toStdString();
+  }
+  const QStringList refused = {
+      "",           "/p/what?.RQF",     "/p/tab\there.RQF", "/p/line\nend.RQF", "/p/cr\rend.RQF",
+      "/p/ff\fx.RQF", "/p/two  blanks.RQF", " /p/lead.RQF",      "/p/trail.RQF ",    "/p/x.RQF?",
+  };
+  for (const QString &path : refused)
+    EXPECT_FALSE(FileHistory::CanHold(path)) << path.toStdString();
 }
 
 // Projects saved in one run are listed in the File menu of the next, newest first; at close a
@@ -156,6 +180,38 @@ TEST(FileHistoryMenu, ANewRunListsTheProjectsSavedBefore) {
   ASSERT_EQ(again.Children().size(), 1);
   EXPECT_EQ(again.ActiveChild()->windowTitle(), "one.RQF");
   EXPECT_TRUE(world.dialogs.Events().empty());
+}
+
+// A project saved under a name with blanks is listed, written at close and read at the next
+// start, and its item opens it.
+TEST(FileHistoryMenu, APathWithBlanksIsListedInTheNextRun) {
+  DesktopWorld world(TestEdition(false));
+  const QString folder = world.UserDataFolder() + "/QARN/my projects/";
+  QDir().mkpath(folder);
+  const QStringList paths = {folder + "with blank.RQF",
+                             folder + QString::fromUtf8("中文檔名 測試.RQF")};
+  {
+    TMainForm &main = world.Start();
+    for (int i = 0; i < 2; ++i) {
+      TChiForm &w = world.NewWindow();
+      w.edt_anaman->setText("x");
+      w.MarkModified();
+      world.dialogs.ScriptFile(paths[i]);
+      main.FileSaveItem->trigger();
+      Touch(paths[i], 1700000000 + 10 * i);
+    }
+    main.RefreshFileHistory();
+    EXPECT_EQ(main.File_history[0]->text(), "0" + paths[1]);
+    main.close();
+  }
+  TMainForm &again = world.Start();
+  EXPECT_EQ(again.History().Entries(), paths.mid(1) + paths.mid(0, 1));
+  EXPECT_EQ(again.File_history[0]->text(), "0" + paths[1]);
+  world.dialogs.Clear();
+  again.File_history[0]->trigger();
+  ASSERT_EQ(again.Children().size(), 1);
+  EXPECT_EQ(again.ActiveChild()->windowTitle(), QString::fromUtf8("中文檔名 測試.RQF"));
+  EXPECT_TRUE(world.dialogs.Boxes().empty());
 }
 
 // A listed project saved again heads the File menu.
