@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -62,6 +63,17 @@ TEST(WholeFile, ReplacesTheFileAndKeepsItsPermissions) {
   EXPECT_EQ(Bytes(path), bytes);
   EXPECT_EQ(fs::status(path.toStdString()).permissions(), shared);
   EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"plan.RQF"});
+}
+
+// A record reached through a symbolic link is written where the link points; the link stays.
+TEST(WholeFile, WritesThroughASymbolicLink) {
+  QTemporaryDir folder;
+  const QString target = folder.filePath("plan.RQF"), link = folder.filePath("link.RQF");
+  WriteOld(target, "old");
+  ASSERT_TRUE(QFile::link(target, link));
+  ASSERT_TRUE(platform::WriteFileWhole(link, "new"));
+  EXPECT_TRUE(QFileInfo(link).isSymLink());
+  EXPECT_EQ(Bytes(target), "new");
 }
 
 TEST(WholeFile, MakesANewFileAndFailsWhereNoneCanBeMade) {
