@@ -182,6 +182,7 @@ private:
   QLineEdit *PhaseCountEdit(analysis::Intersection at) const;
   QLineEdit *CycleEdit(analysis::Intersection at) const;
   void CommitGridEdit(int index);
+  void ComputeCycle(analysis::Intersection at);
   void BuildSimulationResults();
   void ConnectSimulationCommands();
   analysis::SimInputTexts SimulationInputTexts() const;

@@ -233,37 +233,40 @@ void TChiForm::GridEditKeyDown(int index, int key) {
 void TChiForm::GridEditExit(int index) { GridEditKeyDown(index, Qt::Key_Return); }
 
 // A rejected time goes back to its row's reset text (which clears the edit's changed flag); an
-// accepted one stays as typed, still changed, and gives the intersection's new cycle, the
-// capacity in automatic mode, and the report.
+// accepted one stays as typed, still changed. Either way the cycle and what follows from it are
+// computed from the times the grid shows now, so that none stays that of a text put back.
 void TChiForm::CommitGridEdit(int index) {
   if (committing_)
     return;
   const QScopedValueRollback guard(committing_, true);
   const analysis::PhaseControlPlace place = analysis::phaseControlPlace(index);
   QLineEdit *edit = GridEdit(index);
-  platform::Dialogs &dialogs = main_.services().dialogs;
   const analysis::TimeEntryCheck check =
       analysis::CheckTimeEntry(place.row, edit->text().toStdString());
   if (!check.accepted()) {
+    platform::Dialogs &dialogs = main_.services().dialogs;
     dialogs.Beep(platform::Sound::Exclamation);
     edit->setText(QString::fromStdString(check.resetText));
     if (!check.message.empty())
       dialogs.MessageBox(this, QString::fromStdString(check.message),
                          QString::fromUtf8(analysis::kWarningCaption), platform::Icon::Warning,
                          platform::Buttons::Ok);
-  } else {
-    const analysis::CycleSum cycle =
-        analysis::CycleAfterEntry(TimingTexts(), place.intersection,
-                                  PhaseCountEdit(place.intersection)->text().toStdString());
-    if (cycle.ok()) {
-      CycleEdit(place.intersection)->setText(QString::fromStdString(cycle.text()));
-      if (AutoMode)
-        ComputeCapacity();
-      WriteReport();
-    } else {
-      ShowFailure(QString::fromStdString(cycle.error));
-    }
   }
+  ComputeCycle(place.intersection);
+}
+
+// The intersection's cycle from its grid, then the capacity in automatic mode and the report.
+void TChiForm::ComputeCycle(Intersection at) {
+  const analysis::CycleSum cycle =
+      analysis::CycleAfterEntry(TimingTexts(), at, PhaseCountEdit(at)->text().toStdString());
+  if (!cycle.ok()) {
+    ShowFailure(QString::fromStdString(cycle.error));
+    return;
+  }
+  CycleEdit(at)->setText(QString::fromStdString(cycle.text()));
+  if (AutoMode)
+    ComputeCapacity();
+  WriteReport();
 }
 
 void TChiForm::GridEditClick(int index) { ApplyEditMenuRule(GridEdit(index)); }

@@ -301,8 +301,15 @@ bool outsideRecommended(const RecommendedRange &range, long long down, long long
   return down < range.low || up > range.high;
 }
 
-InputOutcome rejected(const InputRule &rule, Verdict verdict, Beep beep, std::string warning) {
-  InputUpdate update{.beep = beep, .warning = std::move(warning), .text = rule.resetText};
+// The reset text stands for the text turned away, so what follows from the input is computed
+// again as after accepting the reset text; else results would stay those of a text no longer
+// shown.
+InputOutcome rejected(const InputRule &rule, Verdict verdict, Beep beep, std::string warning,
+                      bool autoMode) {
+  InputUpdate update{.beep = beep,
+                     .warning = std::move(warning),
+                     .text = rule.resetText,
+                     .recompute = rule.onAccept.in(autoMode)};
   // The up-down goes back to the position of the reset text, which need not be its first one.
   if (rule.upDown.name)
     update.position = PositionFromText(rule.resetText, rule.upDown.scale);
@@ -313,8 +320,8 @@ InputOutcome rejected(const InputRule &rule, Verdict verdict, Beep beep, std::st
 
 // A text past the scan that is no number is turned away as a value out of range is, so that it
 // never stays to be computed with or saved: its error box takes the place of the warning.
-InputOutcome notANumber(const InputRule &rule, std::string_view text) {
-  InputOutcome outcome = rejected(rule, Verdict::NotANumber, Beep::None, "");
+InputOutcome notANumber(const InputRule &rule, std::string_view text, bool autoMode) {
+  InputOutcome outcome = rejected(rule, Verdict::NotANumber, Beep::None, "", autoMode);
   outcome.error = texts::Message("msg.NotANumber", {text});
   return outcome;
 }
@@ -342,23 +349,23 @@ InputOutcome commitPhaseCount(const InputRule &rule, std::string_view text, bool
 
 InputOutcome commitChecked(const InputRule &rule, std::string_view text, bool autoMode) {
   if (text.empty())
-    return rejected(rule, Verdict::Empty, Beep::Exclamation, rule.emptyMessage);
+    return rejected(rule, Verdict::Empty, Beep::Exclamation, rule.emptyMessage, autoMode);
   if (!passesScan(rule.scan, text))
-    return rejected(rule, Verdict::StrayCharacter, rule.scanBeep, rule.scanMessage);
+    return rejected(rule, Verdict::StrayCharacter, rule.scanBeep, rule.scanMessage, autoMode);
   if (rule.maxLength > 0 && characterCount(text) > static_cast<std::size_t>(rule.maxLength))
-    return rejected(rule, Verdict::TooLong, Beep::Exclamation, rule.rangeMessage);
+    return rejected(rule, Verdict::TooLong, Beep::Exclamation, rule.rangeMessage, autoMode);
   const std::optional<long double> value = parseNumber(text);
   if (!value)
-    return notANumber(rule, text);
+    return notANumber(rule, text, autoMode);
   // The bounds are read as the typed text is, so that a bound itself always passes.
   if (*value < *parseNumber(rule.min) || *value > *parseNumber(rule.max))
-    return rejected(rule, Verdict::OutOfRange, Beep::Exclamation, rule.rangeMessage);
+    return rejected(rule, Verdict::OutOfRange, Beep::Exclamation, rule.rangeMessage, autoMode);
 
   const int scale = rule.upDown.scale;
   const std::optional<long long> down = scaledFloor(text, scale);
   const std::optional<long long> up = PositionFromText(text, scale);
   if (!down || !up)
-    return notANumber(rule, text);
+    return notANumber(rule, text, autoMode);
   InputUpdate accepted{.recompute = rule.onAccept.in(autoMode)};
   // An attached up-down is put there too: it steps on from the value its edit shows.
   if (rule.upDown.name)

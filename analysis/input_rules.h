@@ -32,7 +32,7 @@ enum class CharacterScan {
 // The two sounds of the warnings: the exclamation sound (48) and the stop sound (16).
 enum class Beep { None, Exclamation, Stop };
 
-// What an accepted change recomputes, in this order.
+// What an accepted change, or the reset of a refused one, recomputes, in this order.
 struct Recompute {
   bool q60FromDailyTraffic = false; // edt_Q60 = Q60FromDailyTraffic of ADT, K and D
   bool layoutGrid = false;          // lay out the rule's grid with its fixed phase count
@@ -96,7 +96,7 @@ struct InputRule {
   const char *resetText = "";
   bool resetClearsQ60 = false; // the reset puts "0" into edt_Q60 as well
   std::optional<RecommendedRange> recommended{};
-  ModeRecompute onAccept{};
+  ModeRecompute onAccept{}; // also after the reset of a refused text
 
   // CommitKind::PhaseCount: the grid and its fixed count (also the reset text)
   Intersection grid = Intersection::Own;

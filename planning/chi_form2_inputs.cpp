@@ -62,8 +62,8 @@ void TChiForm2::UpDownClick(const InputRule &rule) {
   MarkModified();
 }
 
-// Every accepted value and every declined question recomputes the demand flow, which rewrites
-// the report; a value put back after a refusal recomputes nothing.
+// Every accepted value, every declined question and every value put back after a refusal
+// recomputes the demand flow, which rewrites the report.
 void TChiForm2::ApplyUpdate(QLineEdit &edit, const InputRule &rule, const InputUpdate &update) {
   platform::UpDown *upDown =
       rule.upDown.name ? findChild<platform::UpDown *>(rule.upDown.name) : nullptr;

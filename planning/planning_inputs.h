@@ -11,8 +11,8 @@
 
 namespace planning {
 
-// edt_aadt, edt_phf, edt_K and edt_D. An accepted value recomputes the demand flow and rewrites
-// the report in either mode.
+// edt_aadt, edt_phf, edt_K and edt_D. An accepted value, and a value put back after a refusal,
+// recomputes the demand flow and rewrites the report in either mode.
 std::span<const analysis::InputRule> PlanningInputRules();
 const analysis::InputRule *FindPlanningInputRule(std::string_view edit);
 

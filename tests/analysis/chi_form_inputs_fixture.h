@@ -59,15 +59,19 @@ TypedCase Accepted(const char *edit, const char *typed, std::optional<int> posit
   return {edit, typed, std::nullopt, "", nullptr, position, automatic, manual};
 }
 
+// A refused text: put back, after which what follows from the input is recomputed as accepting
+// the text put back would (a phase count put back changes nothing).
 TypedCase Rejected(const char *edit, const char *typed, std::optional<Sound> beep,
-                   const char *warning, const char *after, std::optional<int> position) {
-  return {edit, typed, beep, warning, after, position};
+                   const char *warning, const char *after, std::optional<int> position,
+                   Recompute automatic, Recompute manual) {
+  return {edit, typed, beep, warning, after, position, automatic, manual};
 }
 
-// A text past the scan that is no number: the error box with its sound, then the reset.
+// A text past the scan that is no number: the error box with its sound, then the reset and what
+// follows from it.
 TypedCase NotANumber(const char *edit, const char *typed, const char *error, const char *after,
-                     std::optional<int> position) {
-  return {edit, typed, Sound::Error, "", after, position, kNone, kNone, error};
+                     std::optional<int> position, Recompute automatic, Recompute manual) {
+  return {edit, typed, Sound::Error, "", after, position, automatic, manual, error};
 }
 
 constexpr auto kExcl = Sound::Exclamation;

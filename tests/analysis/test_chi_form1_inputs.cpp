@@ -24,39 +24,53 @@ protected:
 };
 
 TEST_F(ChiForm1Inputs, DailyTraffic) {
-  Run({1}, {
-               Accepted("edt_ADT", "99999", std::nullopt, kQ60CapacityStatus, kQ60CapacityStatus),
-               Accepted("edt_ADT", "10", std::nullopt, kQ60CapacityStatus, kQ60CapacityStatus),
-               Rejected("edt_ADT", "12a", Sound::Error, "", "0", std::nullopt),
-               Rejected("edt_ADT", "", kExcl, "輸入設計年平均機車日流量", "0", std::nullopt),
-               Accepted("edt_K", "0.15", 15, kQ60CapacityStatus, kQ60CapacityStatus),
-               Accepted("edt_K", "0.08", 8, kQ60CapacityStatus, kQ60CapacityStatus),
-               Rejected("edt_K", "0.16", kExcl, "設計小時流量係數範圍:0.08 ～ 0.15", "0.08", 8),
-               Rejected("edt_K", "0.085", kExcl, "設計小時流量係數範圍:0.08 ～ 0.15", "0.08", 8),
-               Rejected("edt_K", "0.1a", kExcl, "", "0.08", 8),
-               Rejected("edt_K", "", kExcl, "輸入設計小時流量係數", "0.08", 8),
-               NotANumber("edt_K", ".", "「.」不是有效的數字", "0.08", 8),
-               Accepted("edt_D", "0.55", 55, kQ60CapacityReport, kQ60),
-               Accepted("edt_D", "1", 65, kQ60CapacityReport, kQ60),
-               Rejected("edt_D", "1.01", kExcl, "流量方向分佈係數範圍:0.5 ～ 1.00", "0.5", 50),
-               Rejected("edt_D", "0.495", kExcl, "流量方向分佈係數範圍:0.5 ～ 1.00", "0.5", 50),
-               Rejected("edt_D", "", kExcl, "輸入流量方向分佈係數", "0.5", 50),
-               NotANumber("edt_D", "abc", "「abc」不是有效的數字", "0.5", 50),
-               NotANumber("edt_D", "3,5", "「3,5」不是有效的數字", "0.5", 50),
-               NotANumber("edt_D", "2..5", "「2..5」不是有效的數字", "0.5", 50),
-               NotANumber("edt_D", "1e", "「1e」不是有效的數字", "0.5", 50),
-           });
+  Run({1},
+      {
+          Accepted("edt_ADT", "99999", std::nullopt, kQ60CapacityStatus, kQ60CapacityStatus),
+          Accepted("edt_ADT", "10", std::nullopt, kQ60CapacityStatus, kQ60CapacityStatus),
+          // Derived from an ADT put back to 0, Q60 is the 0 of the reset: the marks show no
+          // derivation, only the capacity and the status that follow.
+          Rejected("edt_ADT", "12a", Sound::Error, "", "0", std::nullopt, kCapacityStatus,
+                   kCapacityStatus),
+          Rejected("edt_ADT", "", kExcl, "輸入設計年平均機車日流量", "0", std::nullopt,
+                   kCapacityStatus, kCapacityStatus),
+          Accepted("edt_K", "0.15", 15, kQ60CapacityStatus, kQ60CapacityStatus),
+          Accepted("edt_K", "0.08", 8, kQ60CapacityStatus, kQ60CapacityStatus),
+          Rejected("edt_K", "0.16", kExcl, "設計小時流量係數範圍:0.08 ～ 0.15", "0.08", 8,
+                   kQ60CapacityStatus, kQ60CapacityStatus),
+          Rejected("edt_K", "0.085", kExcl, "設計小時流量係數範圍:0.08 ～ 0.15", "0.08", 8,
+                   kQ60CapacityStatus, kQ60CapacityStatus),
+          Rejected("edt_K", "0.1a", kExcl, "", "0.08", 8, kQ60CapacityStatus, kQ60CapacityStatus),
+          Rejected("edt_K", "", kExcl, "輸入設計小時流量係數", "0.08", 8, kQ60CapacityStatus,
+                   kQ60CapacityStatus),
+          NotANumber("edt_K", ".", "「.」不是有效的數字", "0.08", 8, kQ60CapacityStatus,
+                     kQ60CapacityStatus),
+          Accepted("edt_D", "0.55", 55, kQ60CapacityReport, kQ60),
+          Accepted("edt_D", "1", 65, kQ60CapacityReport, kQ60),
+          Rejected("edt_D", "1.01", kExcl, "流量方向分佈係數範圍:0.5 ～ 1.00", "0.5", 50,
+                   kQ60CapacityReport, kQ60),
+          Rejected("edt_D", "0.495", kExcl, "流量方向分佈係數範圍:0.5 ～ 1.00", "0.5", 50,
+                   kQ60CapacityReport, kQ60),
+          Rejected("edt_D", "", kExcl, "輸入流量方向分佈係數", "0.5", 50, kQ60CapacityReport, kQ60),
+          NotANumber("edt_D", "abc", "「abc」不是有效的數字", "0.5", 50, kQ60CapacityReport, kQ60),
+          NotANumber("edt_D", "3,5", "「3,5」不是有效的數字", "0.5", 50, kQ60CapacityReport, kQ60),
+          NotANumber("edt_D", "2..5", "「2..5」不是有效的數字", "0.5", 50, kQ60CapacityReport,
+                     kQ60),
+          NotANumber("edt_D", "1e", "「1e」不是有效的數字", "0.5", 50, kQ60CapacityReport, kQ60),
+      });
 }
 
 // The texts and limits in which this window differs from the operational one.
 TEST_F(ChiForm1Inputs, Demand) {
   Run({2, 0}, {
                   Accepted("edt_Q60", "9999", std::nullopt, kCapacityStatus, kCapacityStatus),
-                  Rejected("edt_phf", "0.2", kExcl, "尖峰小時係數範圍0.25 ～ 1.00", "0.90", 90),
+                  Rejected("edt_phf", "0.2", kExcl, "尖峰小時係數範圍0.25 ～ 1.00", "0.90", 90,
+                           kCapacityStatus, kCapacityStatus),
                   Rejected("edt_percent_left", "100.0", kExcl, "左轉轉向百分比比例範圍:0 ～ 100(%)",
-                           "10", 100),
+                           "10", 100, kCapacityReport, kNone),
                   Accepted("edt_percent_right", "33.3", 333, kCapacityReport, kNone),
-                  Rejected("edt_uptimedif", "121", kExcl, "上游時差值域範圍:0 ～ 120", "0", 0),
+                  Rejected("edt_uptimedif", "121", kExcl, "上游時差值域範圍:0 ～ 120", "0", 0,
+                           kCapacityStatus, kCapacityStatus),
               });
 }
 

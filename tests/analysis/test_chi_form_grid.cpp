@@ -82,7 +82,8 @@ bool Coloured(const QWidget *edit) { return !edit->styleSheet().contains("palett
 } // namespace
 
 // One committed entry per row, on a window of the row's analysis type whose grids hold the
-// times of FillGrids. Cycle and capacity are what the window shows after the entry.
+// times of FillGrids. Cycle and capacity are what the window shows after the entry; after a
+// time put back they are those of the time put back, as its accepted entry shows them.
 TEST_P(ChiFormGridTest, EntriesGiveCycleAndCapacity) {
   struct Case {
     int type;
@@ -103,18 +104,24 @@ TEST_P(ChiFormGridTest, EntriesGiveCycleAndCapacity) {
       {1, true, Own, G, 0, "0", "0", nullptr, false, "35", "7776"},
       {1, true, Own, A, 0, "10", "10", nullptr, false, "72", "3780"},
       {1, true, Own, R, 1, "1", "1", nullptr, false, "64", "4252"},
-      {1, true, Own, G, 1, "121", "0", "綠燈長度範圍0 ～ 120", true, "20", "13608"},
-      {1, true, Own, G, 1, "12a", "0", nullptr, true, "20", "13608"},
-      {1, true, Own, G, 1, "", "0", nullptr, true, "20", "13608"},
-      {1, true, Own, A, 1, "1", "2", "黃燈長度範圍2 ～ 10", true, "20", "13608"},
-      {1, true, Own, R, 1, "0", "2", "紅燈長度範圍1 ～ 10", true, "20", "13608"},
-      {1, true, Own, R, 1, "-1", "2", nullptr, true, "20", "13608"},
+      {1, true, Own, G, 1, "0", "0", nullptr, false, "40", "159"},
+      {1, true, Own, G, 1, "121", "0", "綠燈長度範圍0 ～ 120", true, "40", "159"},
+      {1, true, Own, G, 1, "12a", "0", nullptr, true, "40", "159"},
+      {1, true, Own, G, 1, "", "0", nullptr, true, "40", "159"},
+      {1, true, Own, A, 1, "2", "2", nullptr, false, "64", "4252"},
+      {1, true, Own, A, 1, "1", "2", "黃燈長度範圍2 ～ 10", true, "64", "4252"},
+      {1, true, Own, R, 1, "2", "2", nullptr, false, "65", "4187"},
+      {1, true, Own, R, 1, "0", "2", "紅燈長度範圍1 ～ 10", true, "65", "4187"},
+      {1, true, Own, R, 1, "-1", "2", nullptr, true, "65", "4187"},
+      // Manual mode: a time put back gives the cycle, the capacity stays.
+      {1, false, Own, G, 1, "121", "0", "綠燈長度範圍0 ～ 120", true, "40", "13608"},
       // Manual mode: the cycle changes, the capacity stays.
       {1, false, Own, A, 1, "5", "5", nullptr, false, "67", "13608"},
       // Affected intersection: the capacity reads the downstream greens of phases 3 and 4.
       {2, true, Up, G, 0, "45", "45", nullptr, false, "152", "32212"},
       {2, true, Down, G, 2, "50", "50", nullptr, false, "147", "5106"},
-      {2, true, Down, A, 3, "11", "2", "黃燈長度範圍2 ～ 10", true, "20", "32212"},
+      {2, true, Down, A, 3, "2", "2", nullptr, false, "136", "4737"},
+      {2, true, Down, A, 3, "11", "2", "黃燈長度範圍2 ～ 10", true, "136", "4737"},
       {2, false, Down, G, 3, "60", "60", nullptr, false, "177", "32212"},
       // Uninterrupted flow: the own grid is disabled and takes no entry.
       {0, true, Own, G, 1, "30", "25", nullptr, false, "20", "9036"},
@@ -152,10 +159,10 @@ TEST_P(ChiFormGridTest, EntriesGiveCycleAndCapacity) {
       EXPECT_EQ(events[1].caption, QString::fromUtf8("警告訊息視窗")) << what;
       EXPECT_EQ(events[1].icon, platform::Icon::Warning) << what;
     }
-    // An accepted text keeps its changed flag; a text put back loses it. Only an accepted
-    // entry rewrites and shows the report.
+    // An accepted text keeps its changed flag; a text put back loses it. Every entry of an
+    // enabled grid rewrites and shows the report.
     EXPECT_EQ(edit->isModified(), accepted) << what;
-    EXPECT_EQ(view->NavigationCount(), pagesBefore + (accepted ? 1 : 0)) << what;
+    EXPECT_EQ(view->NavigationCount(), pagesBefore + (c.type != 0 ? 1 : 0)) << what;
     if (c.type != 0) {
       EXPECT_TRUE(w.IsModified()) << what;
     }

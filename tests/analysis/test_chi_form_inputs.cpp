@@ -10,88 +10,113 @@
 namespace {
 
 TEST_F(ChiFormInputs, Geometry) {
-  Run({1}, {
-               Accepted("edt_width", "2.55", 26, kCapacityReport, kCapacityReport),
-               Accepted("edt_width", "1.5", 15, kCapacityReport, kCapacityReport),
-               Rejected("edt_width", "5.01", kExcl, "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25),
-               Rejected("edt_width", "5.000", kExcl, "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25),
-               Rejected("edt_width", "", kExcl, "輸入車道寬", "2.50", 25),
-               NotANumber("edt_width", "abc", "「abc」不是有效的數字", "2.50", 25),
-               NotANumber("edt_width", "3,5", "「3,5」不是有效的數字", "2.50", 25),
-               NotANumber("edt_width", "2..5", "「2..5」不是有效的數字", "2.50", 25),
-               NotANumber("edt_width", "1e", "「1e」不是有效的數字", "2.50", 25),
-               Accepted("edt_length", "9999", 9999, kCapacityStatus, kCapacityStatus),
-               Rejected("edt_length", "12a", kExcl, "", "700", 700),
-               Rejected("edt_length", "7.5", kExcl, "", "700", 700),
-               Rejected("edt_length", "", kExcl, "請輸入專用道路段長度", "700", 700),
-               Accepted("edt_grad", "-2.55", -25, kCapacityReport, kNone),
-               Rejected("edt_grad", "-10.5", kExcl, "坡度範圍:-10 ～ 10(%)(建議範圍:3.0~5.0(%))",
-                        "0", 0),
-               Rejected("edt_grad", "-10.25", kExcl, "坡度範圍:-10 ～ 10(%)(建議範圍:3.0~5.0(%))",
-                        "0", 0),
-               Rejected("edt_grad", "", kExcl, "輸入坡度", "0", 0),
-               NotANumber("edt_grad", "x", "「x」不是有效的數字", "0", 0),
-               NotANumber("edt_grad", "abc", "「abc」不是有效的數字", "0", 0),
-               NotANumber("edt_grad", "3,5", "「3,5」不是有效的數字", "0", 0),
-               NotANumber("edt_grad", "2..5", "「2..5」不是有效的數字", "0", 0),
-               NotANumber("edt_grad", "1e", "「1e」不是有效的數字", "0", 0),
-           });
+  Run({1},
+      {
+          Accepted("edt_width", "2.55", 26, kCapacityReport, kCapacityReport),
+          Accepted("edt_width", "1.5", 15, kCapacityReport, kCapacityReport),
+          Rejected("edt_width", "5.01", kExcl, "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25,
+                   kCapacityReport, kCapacityReport),
+          Rejected("edt_width", "5.000", kExcl, "車道寬範圍:1.50 ～ 5.00(m)", "2.50", 25,
+                   kCapacityReport, kCapacityReport),
+          Rejected("edt_width", "", kExcl, "輸入車道寬", "2.50", 25, kCapacityReport,
+                   kCapacityReport),
+          NotANumber("edt_width", "abc", "「abc」不是有效的數字", "2.50", 25, kCapacityReport,
+                     kCapacityReport),
+          NotANumber("edt_width", "3,5", "「3,5」不是有效的數字", "2.50", 25, kCapacityReport,
+                     kCapacityReport),
+          NotANumber("edt_width", "2..5", "「2..5」不是有效的數字", "2.50", 25, kCapacityReport,
+                     kCapacityReport),
+          NotANumber("edt_width", "1e", "「1e」不是有效的數字", "2.50", 25, kCapacityReport,
+                     kCapacityReport),
+          Accepted("edt_length", "9999", 9999, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_length", "12a", kExcl, "", "700", 700, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_length", "7.5", kExcl, "", "700", 700, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_length", "", kExcl, "請輸入專用道路段長度", "700", 700, kCapacityStatus,
+                   kCapacityStatus),
+          Accepted("edt_grad", "-2.55", -25, kCapacityReport, kNone),
+          Rejected("edt_grad", "-10.5", kExcl, "坡度範圍:-10 ～ 10(%)(建議範圍:3.0~5.0(%))", "0", 0,
+                   kCapacityReport, kNone),
+          Rejected("edt_grad", "-10.25", kExcl, "坡度範圍:-10 ～ 10(%)(建議範圍:3.0~5.0(%))", "0",
+                   0, kCapacityReport, kNone),
+          Rejected("edt_grad", "", kExcl, "輸入坡度", "0", 0, kCapacityReport, kNone),
+          NotANumber("edt_grad", "x", "「x」不是有效的數字", "0", 0, kCapacityReport, kNone),
+          NotANumber("edt_grad", "abc", "「abc」不是有效的數字", "0", 0, kCapacityReport, kNone),
+          NotANumber("edt_grad", "3,5", "「3,5」不是有效的數字", "0", 0, kCapacityReport, kNone),
+          NotANumber("edt_grad", "2..5", "「2..5」不是有效的數字", "0", 0, kCapacityReport, kNone),
+          NotANumber("edt_grad", "1e", "「1e」不是有效的數字", "0", 0, kCapacityReport, kNone),
+      });
 }
 
 TEST_F(ChiFormInputs, Demand) {
   const char *phfRange = "尖峰小時係數範圍:0.25 ～ 1.00(建議值域範圍:0.75 ～ 1.00)";
-  Run({1}, {
-               Accepted("edt_Q60", "9999", std::nullopt, kCapacityStatus, kCapacityStatus),
-               Rejected("edt_Q60", "12a", kExcl, "", "0", std::nullopt),
-               Rejected("edt_Q60", "", kExcl, "請輸入機車尖峰小時需求流率", "0", std::nullopt),
-               Accepted("edt_phf", "0.75", 75, kCapacityStatus, kCapacityStatus),
-               Rejected("edt_phf", "0.2", kExcl, phfRange, "0.90", 90),
-               Rejected("edt_phf", "0.755", kExcl, phfRange, "0.90", 90),
-               Rejected("edt_phf", "1.0.0", kExcl, "", "0.90", 90),
-               Rejected("edt_phf", "", kExcl, "輸入尖峰小時係數", "0.90", 90),
-               NotANumber("edt_phf", ".", "「.」不是有效的數字", "0.90", 90),
-               Accepted("edt_percent_left", "100", 1000, kCapacityReport, kNone),
-               Rejected("edt_percent_left", "101", kExcl, "左轉轉向百分比比例範圍:0 ～ 100(%)",
-                        "10", 100),
-               Rejected("edt_percent_left", "", kExcl, "輸入左轉轉向百分比比例", "10", 100),
-               NotANumber("edt_percent_left", ".", "「.」不是有效的數字", "10", 100),
-               Accepted("edt_percent_direct", "70.5", 705, kCapacityReport, kNone),
-               Rejected("edt_percent_direct", "", kExcl, "輸入直行百分比", "70", 700),
-               Accepted("edt_percent_right", "0", 0, kCapacityReport, kNone),
-               Rejected("edt_percent_right", "5a", kExcl, "請輸入數值", "20", 200),
-               Rejected("edt_percent_right", "", kExcl, "輸入右轉轉向百分比", "20", 200),
-           });
+  Run({1},
+      {
+          Accepted("edt_Q60", "9999", std::nullopt, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_Q60", "12a", kExcl, "", "0", std::nullopt, kCapacityStatus,
+                   kCapacityStatus),
+          Rejected("edt_Q60", "", kExcl, "請輸入機車尖峰小時需求流率", "0", std::nullopt,
+                   kCapacityStatus, kCapacityStatus),
+          Accepted("edt_phf", "0.75", 75, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_phf", "0.2", kExcl, phfRange, "0.90", 90, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_phf", "0.755", kExcl, phfRange, "0.90", 90, kCapacityStatus,
+                   kCapacityStatus),
+          Rejected("edt_phf", "1.0.0", kExcl, "", "0.90", 90, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_phf", "", kExcl, "輸入尖峰小時係數", "0.90", 90, kCapacityStatus,
+                   kCapacityStatus),
+          NotANumber("edt_phf", ".", "「.」不是有效的數字", "0.90", 90, kCapacityStatus,
+                     kCapacityStatus),
+          Accepted("edt_percent_left", "100", 1000, kCapacityReport, kNone),
+          Rejected("edt_percent_left", "101", kExcl, "左轉轉向百分比比例範圍:0 ～ 100(%)", "10",
+                   100, kCapacityReport, kNone),
+          Rejected("edt_percent_left", "", kExcl, "輸入左轉轉向百分比比例", "10", 100,
+                   kCapacityReport, kNone),
+          NotANumber("edt_percent_left", ".", "「.」不是有效的數字", "10", 100, kCapacityReport,
+                     kNone),
+          Accepted("edt_percent_direct", "70.5", 705, kCapacityReport, kNone),
+          Rejected("edt_percent_direct", "", kExcl, "輸入直行百分比", "70", 700, kCapacityReport,
+                   kNone),
+          Accepted("edt_percent_right", "0", 0, kCapacityReport, kNone),
+          Rejected("edt_percent_right", "5a", kExcl, "請輸入數值", "20", 200, kCapacityReport,
+                   kNone),
+          Rejected("edt_percent_right", "", kExcl, "輸入右轉轉向百分比", "20", 200, kCapacityReport,
+                   kNone),
+      });
 }
 
 TEST_F(ChiFormInputs, OwnIntersection) {
   Run({1}, {
                Accepted("edt_phaseN", "2", 2, kLayoutReport, kLayoutReport),
-               Rejected("edt_phaseN", "3", std::nullopt, "", "2", 2),
-               Rejected("edt_phaseN", "a", kExcl, "", "2", 2),
-               Rejected("edt_phaseN", "", std::nullopt, "", "2", 2),
+               Rejected("edt_phaseN", "3", std::nullopt, "", "2", 2, kNone, kNone),
+               Rejected("edt_phaseN", "a", kExcl, "", "2", 2, kNone, kNone),
+               Rejected("edt_phaseN", "", std::nullopt, "", "2", 2, kNone, kNone),
            });
 }
 
 TEST_F(ChiFormInputs, UpstreamIntersection) {
-  Run({2, 0}, {
-                  Accepted("edt_upphaseN", "4", 4, kLayoutReport, kLayoutReport),
-                  Rejected("edt_upphaseN", "8", std::nullopt, "", "4", 4),
-                  Rejected("edt_upphaseN", "", std::nullopt, "", "4", 4),
-                  Accepted("edt_uptimedif", "120", 120, kCapacityStatus, kCapacityStatus),
-                  Rejected("edt_uptimedif", "121", kExcl, "上游時差值域範圍0 ～ 120", "0", 0),
-                  Rejected("edt_uptimedif", "12a", kExcl, "", "0", 0),
-                  Rejected("edt_uptimedif", "", kExcl, "請輸入上游時差", "0", 0),
-              });
+  Run({2, 0},
+      {
+          Accepted("edt_upphaseN", "4", 4, kLayoutReport, kLayoutReport),
+          Rejected("edt_upphaseN", "8", std::nullopt, "", "4", 4, kNone, kNone),
+          Rejected("edt_upphaseN", "", std::nullopt, "", "4", 4, kNone, kNone),
+          Accepted("edt_uptimedif", "120", 120, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_uptimedif", "121", kExcl, "上游時差值域範圍0 ～ 120", "0", 0,
+                   kCapacityStatus, kCapacityStatus),
+          Rejected("edt_uptimedif", "12a", kExcl, "", "0", 0, kCapacityStatus, kCapacityStatus),
+          Rejected("edt_uptimedif", "", kExcl, "請輸入上游時差", "0", 0, kCapacityStatus,
+                   kCapacityStatus),
+      });
 }
 
 TEST_F(ChiFormInputs, DownstreamIntersection) {
   Run({2, 1}, {
                   Accepted("edt_downphaseN", "4", 4, kLayoutReport, kLayoutReport),
-                  Rejected("edt_downphaseN", "", kExcl, "", "4", 4),
-                  Rejected("edt_downphaseN", "5", std::nullopt, "", "4", 4),
+                  Rejected("edt_downphaseN", "", kExcl, "", "4", 4, kNone, kNone),
+                  Rejected("edt_downphaseN", "5", std::nullopt, "", "4", 4, kNone, kNone),
                   Accepted("edt_downtimedif", "0", 0, kCapacityStatus, kCapacityStatus),
-                  Rejected("edt_downtimedif", "121", kExcl, "下游時差值域範圍:0 ～ 120", "0", 0),
-                  Rejected("edt_downtimedif", "", kExcl, "請輸入下游時差", "0", 0),
+                  Rejected("edt_downtimedif", "121", kExcl, "下游時差值域範圍:0 ～ 120", "0", 0,
+                           kCapacityStatus, kCapacityStatus),
+                  Rejected("edt_downtimedif", "", kExcl, "請輸入下游時差", "0", 0, kCapacityStatus,
+                           kCapacityStatus),
               });
 }
 

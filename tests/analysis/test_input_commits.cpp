@@ -1,6 +1,7 @@
 // The commit check of every typed input, one table per group of inputs: for each input an
 // accepted value, its range message, a stray character and an empty text, with what the window
-// is told to do in automatic and in manual mode.
+// is told to do in automatic and in manual mode. A refused text put back recomputes as accepting
+// the text put back does.
 #include "english/input_rules_en.h"
 #include "input_cases.h"
 #include "planning/planning_inputs.h"
@@ -26,14 +27,19 @@ struct CommitCase {
   Recompute automatic = kNone;
   Recompute manual = kNone;
   std::optional<std::string> q60Text = std::nullopt; // edt_Q60 set too
+  bool recomputesAsPutBack = false;                  // instead of automatic and manual
 };
 
 void PrintTo(const CommitCase &c, std::ostream *os) { *os << c.edit << " \"" << c.typed << '"'; }
 
-// A rejected text: beep, box, the edit's reset text and position, nothing recomputed.
+// A rejected text: beep, box, the edit's reset text and position, and what accepting the reset
+// text recomputes.
 CommitCase rejectedCase(In in, const char *edit, std::string typed, Verdict verdict, Beep beep,
                         std::string box, std::string putBack, std::optional<int> position) {
-  return {in, edit, std::move(typed), verdict, beep, std::move(box), std::move(putBack), position};
+  CommitCase c{in,   edit,           std::move(typed),   verdict,
+               beep, std::move(box), std::move(putBack), position};
+  c.recomputesAsPutBack = true;
+  return c;
 }
 
 CommitCase acceptedCase(In in, const char *edit, std::string typed, std::optional<int> position,
@@ -65,7 +71,10 @@ TEST_P(Commit, TellsTheWindowWhatToShowPutBackAndRecompute) {
       EXPECT_EQ(outcome.update.position, c.position);
       EXPECT_EQ(outcome.update.q60Text, c.q60Text);
       EXPECT_FALSE(outcome.update.markChanged);
-      EXPECT_EQ(outcome.update.recompute, autoMode ? c.automatic : c.manual);
+      Recompute expected = autoMode ? c.automatic : c.manual;
+      if (c.recomputesAsPutBack)
+        expected = CommitInput(ruleOf(window, c.edit), *c.putBack, autoMode).update.recompute;
+      EXPECT_EQ(outcome.update.recompute, expected);
       EXPECT_EQ(outcome.error.empty(), c.verdict != Verdict::NotANumber);
       EXPECT_TRUE(outcome.question.empty());
     }
@@ -198,11 +207,11 @@ INSTANTIATE_TEST_SUITE_P(
                                  "輸入流量方向分佈係數", "0.5", 50),
                     notANumberCase(In::PlanningDesign, "edt_D", "0.6a", "0.5", 50)));
 
-// The phase counts take only their fixed count; a wrong one goes back without a sound.
+// The phase counts take only their fixed count; a wrong one goes back without a sound, and the
+// count put back being the one shown, nothing follows.
 CommitCase phaseCountCase(const char *edit, std::string typed, Verdict verdict, Beep beep,
                           std::string putBack) {
-  return rejectedCase(In::Both, edit, std::move(typed), verdict, beep, "", std::move(putBack),
-                      std::nullopt);
+  return {In::Both, edit, std::move(typed), verdict, beep, "", std::move(putBack)};
 }
 
 constexpr Recompute kLayoutReport{.layoutGrid = true, .report = true};
@@ -265,8 +274,9 @@ std::vector<RuleSet> ruleSets() {
 }
 
 // A text that is no number never stays in an input: it is put back as an empty text is, reset
-// text, up-down position and Q60 alike, recomputing nothing. Where it gets past the scan (every
-// text without a scan, a lone point in a decimal one) the error box is the one box.
+// text, up-down position and Q60 alike, recomputing what accepting the reset text recomputes.
+// Where it gets past the scan (every text without a scan, a lone point in a decimal one) the
+// error box is the one box.
 TEST(NonNumbers, AreTurnedAwayWithTheInputsResetInBothEditions) {
   for (const RuleSet &set : ruleSets()) {
     for (const InputRule &rule : set.rules) {
@@ -276,6 +286,7 @@ TEST(NonNumbers, AreTurnedAwayWithTheInputsResetInBothEditions) {
       texts.push_back(".");
       for (bool autoMode : {true, false}) {
         const InputUpdate reset = CommitInput(rule, "", autoMode).update;
+        const Recompute accepted = CommitInput(rule, rule.resetText, autoMode).update.recompute;
         for (const std::string &text : texts) {
           SCOPED_TRACE(std::string(set.name) + " " + rule.edit + " \"" + text + "\"" +
                        (autoMode ? " automatic" : " manual"));
@@ -284,7 +295,7 @@ TEST(NonNumbers, AreTurnedAwayWithTheInputsResetInBothEditions) {
           EXPECT_EQ(outcome.update.position, reset.position);
           EXPECT_EQ(outcome.update.q60Text, reset.q60Text);
           EXPECT_FALSE(outcome.update.markChanged);
-          EXPECT_EQ(outcome.update.recompute, kNone);
+          EXPECT_EQ(outcome.update.recompute, accepted);
           const bool pastTheScan = rule.scan == CharacterScan::None ||
                                    (rule.scan == CharacterScan::Decimal && text == ".");
           if (!pastTheScan)
@@ -295,6 +306,46 @@ TEST(NonNumbers, AreTurnedAwayWithTheInputsResetInBothEditions) {
           EXPECT_EQ(outcome.update.warning, "");
         }
       }
+    }
+  }
+}
+
+// A refused text recomputes, in the window's mode, what accepting the text put back recomputes:
+// for the grade, the percentages and D that differs between the modes.
+TEST(Resets, RecomputeInTheWindowsModeAsTheTextPutBack) {
+  constexpr Recompute kFlowReport{.capacity = true, .report = true};
+  const std::span<const InputRule> operational = InputRules(AnalysisWindow::Operational);
+  const std::span<const InputRule> planningDesign = InputRules(AnalysisWindow::PlanningDesign);
+  const struct {
+    std::span<const InputRule> rules;
+    const char *edit, *typed;
+    Recompute automatic, manual;
+  } cases[] = {
+      {operational, "edt_Q60", "", kCapacityStatus, kCapacityStatus},
+      {operational, "edt_Q60", "12a", kCapacityStatus, kCapacityStatus},
+      {operational, "edt_grad", "11", kCapacityReport, kNone},
+      {operational, "edt_percent_left", "x", kCapacityReport, kNone},
+      {operational, "edt_uptimedif", "121", kCapacityStatus, kCapacityStatus},
+      {planningDesign, "edt_ADT", "100000", kQ60CapacityStatus, kQ60CapacityStatus},
+      {planningDesign, "edt_K", "0.16", kQ60CapacityStatus, kQ60CapacityStatus},
+      {planningDesign, "edt_D", "abc", kQ60CapacityReport, kQ60},
+      {english::InputRules(AnalysisWindow::Operational), "edt_downtimedif", "11", kCapacityStatus,
+       kCapacityStatus},
+      {english::InputRules(AnalysisWindow::PlanningDesign), "edt_Q60", "", kCapacityStatus,
+       kCapacityStatus},
+      {planning::PlanningInputRules(), "edt_aadt", "12a", kFlowReport, kFlowReport},
+      {planning::PlanningInputRules(), "edt_D", ".", kFlowReport, kFlowReport},
+  };
+  for (const auto &c : cases) {
+    for (bool autoMode : {true, false}) {
+      SCOPED_TRACE(std::string(c.edit) + " \"" + c.typed + "\"" +
+                   (autoMode ? " automatic" : " manual"));
+      const InputRule *rule = FindInputRule(c.rules, c.edit);
+      ASSERT_TRUE(rule);
+      const InputOutcome outcome = CommitInput(*rule, c.typed, autoMode);
+      EXPECT_NE(outcome.verdict, Verdict::Accepted);
+      EXPECT_EQ(outcome.update.text, rule->resetText);
+      EXPECT_EQ(outcome.update.recompute, autoMode ? c.automatic : c.manual);
     }
   }
 }

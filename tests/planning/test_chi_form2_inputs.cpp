@@ -40,25 +40,33 @@ TEST_F(PlanningWindowTest, LeavingAnEditCommitsItLikeEnter) {
   EXPECT_EQ(w().lab_SFd->text(), "2444.4");
 }
 
+// A refused text beeps, shows its box and puts the default back; the demand flow and the report
+// then follow the default, as they would had it been typed.
 TEST_F(PlanningWindowTest, RefusedTextsBeepShowTheirBoxAndPutTheDefaultBack) {
   struct Case {
     QLineEdit *TChiForm2::*edit;
+    const char *before; // accepted first, so that the flow of the default shows
     const char *text;
     const char *box; // nullptr: the beep alone
     const char *reset;
+    const char *flow; // lab_SFd with the default
   } cases[] = {
-      {&TChiForm2::edt_aadt, "12a", nullptr, "0"},
-      {&TChiForm2::edt_aadt, "280001", "設計年平均交通量範圍：0 ～ 280000(vpd)", "0"},
-      {&TChiForm2::edt_phf, "1.0.", nullptr, "0.90"},
-      {&TChiForm2::edt_phf, "0.1", "尖峰小時係數範圍0.25 ～ 1.00(建議範圍：0.75~1.00)", "0.90"},
-      {&TChiForm2::edt_K, "0.6", "尖峰小時流量因素範圍:0.01 ～ 0.50", "0.10"},
-      {&TChiForm2::edt_D, "0.49", "流量方向分布係數範圍:0.50 ～ 1.00(建議:0.50~0.65)", "0.55"},
+      {&TChiForm2::edt_aadt, "40000", "12a", nullptr, "0", "0"},
+      {&TChiForm2::edt_aadt, "40000", "280001", "設計年平均交通量範圍：0 ～ 280000(vpd)", "0", "0"},
+      {&TChiForm2::edt_phf, "0.8", "1.0.", nullptr, "0.90", "1833.3"},
+      {&TChiForm2::edt_phf, "0.8", "0.1", "尖峰小時係數範圍0.25 ～ 1.00(建議範圍：0.75~1.00)",
+       "0.90", "1833.3"},
+      {&TChiForm2::edt_K, "0.2", "0.6", "尖峰小時流量因素範圍:0.01 ～ 0.50", "0.10", "1833.3"},
+      {&TChiForm2::edt_D, "0.6", "0.49", "流量方向分布係數範圍:0.50 ～ 1.00(建議:0.50~0.65)",
+       "0.55", "1833.3"},
   };
-  Type(w().edt_aadt, "30000");
   for (const Case &c : cases) {
+    Type(w().edt_aadt, "30000");
+    QLineEdit *edit = w().*c.edit;
+    Type(edit, c.before);
+    ASSERT_NE(w().lab_SFd->text(), c.flow) << c.before;
     world.dialogs.Clear();
     const int reports = Reports();
-    QLineEdit *edit = w().*c.edit;
     Type(edit, c.text);
     EXPECT_EQ(edit->text(), c.reset) << c.text;
     EXPECT_FALSE(edit->isModified()) << "a reset clears the changed state";
@@ -70,8 +78,8 @@ TEST_F(PlanningWindowTest, RefusedTextsBeepShowTheirBoxAndPutTheDefaultBack) {
       EXPECT_EQ(events[1].caption, "警告訊息視窗");
       EXPECT_EQ(events[1].icon, platform::Icon::Warning);
     }
-    EXPECT_EQ(w().lab_SFd->text(), "1833.3") << "a reset alone recomputes nothing";
-    EXPECT_EQ(Reports(), reports);
+    EXPECT_EQ(w().lab_SFd->text(), c.flow) << c.text;
+    EXPECT_EQ(Reports(), reports + 1) << c.text;
   }
   EXPECT_EQ(w().UD_D->Position(), 55) << "the reset puts the up-down at the default's hundredths";
   EXPECT_EQ(w().UD_K->Position(), 10);

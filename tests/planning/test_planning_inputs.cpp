@@ -70,11 +70,11 @@ TEST_P(PlanningCommit, OutcomeOfATypedText) {
               c.textAfter ? std::optional<std::string>(c.textAfter) : std::nullopt);
     EXPECT_EQ(out.update.position, c.position);
     const bool accepted = c.verdict == Verdict::Accepted;
-    // A refusal beeps and puts the default back without recomputing anything; an accepted value
-    // recomputes the demand flow and the report in either mode.
+    // A refusal beeps and puts the default back; either way the demand flow and the report are
+    // recomputed, in either mode, so that they follow the text shown.
     EXPECT_EQ(out.update.beep, accepted ? Beep::None : Beep::Exclamation);
-    EXPECT_EQ(out.update.recompute.capacity, accepted);
-    EXPECT_EQ(out.update.recompute.report, accepted);
+    EXPECT_TRUE(out.update.recompute.capacity);
+    EXPECT_TRUE(out.update.recompute.report);
   }
 }
 
