@@ -41,6 +41,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -56,6 +58,14 @@ QString RecordFaultText(const TextSet &texts, const std::optional<analysis::Reco
                        .arg(fault->line)
                        .arg(QString::fromStdString(fault->value));
   return text;
+}
+
+// The same file, however its path is spelt (a relative part, a symbolic link); a file that is
+// not there, or no path at all, matches nothing.
+bool SameFile(const QString &a, const QString &b) {
+  std::error_code error;
+  return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                     QFile::encodeName(b).toStdString(), error);
 }
 
 QAction *AddItem(QMenu *menu, QObject *owner, const char *name, const QKeySequence &keys = {}) {
@@ -478,6 +488,12 @@ void TMainForm::CreateAnalysisWindow() {
 }
 
 bool TMainForm::OpenProjectFile(const QString &path) {
+  // A record is open in one window at a time: two windows saving it would each lose what the
+  // other saved. The open one counts as opened.
+  if (QMdiSubWindow *open = WindowOfProject(path)) {
+    BringToFront(open);
+    return true;
+  }
   // A record holds only values the inputs of its window take.
   const analysis::RecordRules rules{edition_.inputRules, edition_.q60FromDailyTraffic,
                                     planning::PlanningInputRules()};
@@ -579,6 +595,23 @@ QString TMainForm::ProjectFileName(const QString &chosen) {
                                    platform::Buttons::YesNo) != platform::Answer::Yes)
     return QString();
   return path;
+}
+
+QMdiSubWindow *TMainForm::WindowOfProject(const QString &path) const {
+  for (QMdiSubWindow *child : Children()) {
+    const auto *window = dynamic_cast<const AnalysisWindow *>(child->widget());
+    if (window && SameFile(window->ProjectFile(), path))
+      return child;
+  }
+  return nullptr;
+}
+
+void TMainForm::BringToFront(QMdiSubWindow *child) {
+  if (child->isMinimized())
+    child->showNormal();
+  ClientArea->setActiveSubWindow(child);
+  raise();
+  activateWindow();
 }
 
 void TMainForm::FileCloseClick() {
