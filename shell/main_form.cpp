@@ -569,7 +569,7 @@ void TMainForm::FileSaveAs(AnalysisWindow &window) {
   // Only project files are offered: the first filter of the open dialog's list.
   const QString filter = texts.Get("msg.ProjectFilter").section(";;", 0, 0);
   const QString path =
-      ProjectFileName(services_.dialogs.SaveFileName(this, {filter, proposal, "RQF"}));
+      ProjectFileName(services_.dialogs.SaveFileName(this, {filter, proposal, "RQF"}), window);
   if (path.isEmpty()) {
     window.SetModified(true);
     SetSaveEnabled(true);
@@ -583,13 +583,18 @@ void TMainForm::FileSaveAs(AnalysisWindow &window) {
     window.SetProjectFile(before);
 }
 
-QString TMainForm::ProjectFileName(const QString &chosen) {
-  // Open, the history and the file panel take a project by its extension exactly as written.
-  if (chosen.isEmpty() || chosen.endsWith(".RQF"))
+QString TMainForm::ProjectFileName(const QString &chosen, const AnalysisWindow &window) {
+  if (chosen.isEmpty())
     return chosen;
-  const QString path = chosen + ".RQF";
+  // Open, the history and the file panel take a project by its extension exactly as written.
+  const QString path = chosen.endsWith(".RQF") ? chosen : chosen + ".RQF";
+  // The next save of the window that has the file would lose what this one wrote.
+  if (WindowOfProject(path, &window)) {
+    ShowFailure(edition_.texts.Get("msg.OpenInOtherWindow") + path);
+    return QString();
+  }
   // The save dialog asked about the name as chosen, not about this one.
-  if (QFileInfo::exists(path) &&
+  if (path != chosen && QFileInfo::exists(path) &&
       services_.dialogs.MessageBox(this, edition_.texts.Get("msg.ReplaceQuestion").arg(path),
                                    edition_.texts.Get("MainForm.Caption"), platform::Icon::Question,
                                    platform::Buttons::YesNo) != platform::Answer::Yes)
@@ -597,10 +602,11 @@ QString TMainForm::ProjectFileName(const QString &chosen) {
   return path;
 }
 
-QMdiSubWindow *TMainForm::WindowOfProject(const QString &path) const {
+QMdiSubWindow *TMainForm::WindowOfProject(const QString &path,
+                                          const AnalysisWindow *besides) const {
   for (QMdiSubWindow *child : Children()) {
     const auto *window = dynamic_cast<const AnalysisWindow *>(child->widget());
-    if (window && SameFile(window->ProjectFile(), path))
+    if (window && window != besides && SameFile(window->ProjectFile(), path))
       return child;
   }
   return nullptr;

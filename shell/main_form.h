@@ -176,12 +176,14 @@ private:
   void PrintReport(platform::ReportView &view, QPrinter &printer);
   // A report as a PDF document, waited for; empty when it could not be made.
   QByteArray ReportPdf(platform::ReportView &view);
-  // The file name Save As writes: the chosen one, with ".RQF" added unless it ends so; empty
-  // when the user would not replace the file of that name.
-  QString ProjectFileName(const QString &chosen);
-  // The open analysis or planning window whose project file is the file path names, however
-  // spelt.
-  QMdiSubWindow *WindowOfProject(const QString &path) const;
+  // The file name Save As writes on window: the chosen one, with ".RQF" added unless it ends so;
+  // empty when the user would not replace the file of that name, or when it is the project file
+  // of another open window (a box says so).
+  QString ProjectFileName(const QString &chosen, const AnalysisWindow &window);
+  // The open analysis or planning window, other than besides, whose project file is the file
+  // path names, however spelt.
+  QMdiSubWindow *WindowOfProject(const QString &path,
+                                 const AnalysisWindow *besides = nullptr) const;
   // A child made the active one, restored when minimised, with the frame raised above the others.
   void BringToFront(QMdiSubWindow *child);
   void ReadFileHistory();

@@ -1,5 +1,6 @@
 // A project record is open in one window at a time: opened again, whichever way and however its
-// path is spelt, it brings its window to the front and reads nothing.
+// path is spelt, it brings its window to the front and reads nothing; Save As does not write
+// onto the record of another open window.
 #include "../planning/sf_table_fixture.h"
 #include "analysis/window_panels.h"
 #include "desktop_world.h"
@@ -220,5 +221,74 @@ TEST_F(Spellings, TheFileDecidesNotThePathText) {
       }
   }
 }
+
+class SaveAsOntoAnother : public RecordsFixture, public testing::TestWithParam<bool> {
+protected:
+  SaveAsOntoAnother() : RecordsFixture(GetParam()) {}
+
+  // Save As on window, the save dialog giving typed.
+  void SaveAs(ProjectWindow &window, const QString &typed) {
+    world.dialogs.ScriptFile(typed);
+    main().FileSaveAs(window);
+  }
+};
+
+// Save As onto the record of another open window writes nothing and says so in the edition's
+// language; both windows keep their projects, and the saving one stays changed with Save enabled,
+// as after a cancelled Save As. The window's own file, however spelt, it saves to.
+TEST_P(SaveAsOntoAnother, WritesNothingAndKeepsBothWindows) {
+  const QString text = GetParam() ? "The project was not saved; this file is open in another "
+                                    "window:\n"
+                                  : QString::fromUtf8("此檔案已在另一個視窗開啟，專案未儲存：");
+  const QString caption = GetParam() ? "Error" : QString::fromUtf8("錯誤訊息視窗");
+  const QString theirs = DataFile("theirs.RQF"), mine = DataFile("mine.RQF");
+  ProjectWindow &other = NewWindow(2);
+  SaveAs(other, theirs);
+  ASSERT_EQ(other.ProjectFile(), theirs);
+  const QByteArray bytes = Bytes(theirs);
+  ProjectWindow &window = NewWindow(0);
+  SaveAs(window, mine);
+  ASSERT_EQ(window.ProjectFile(), mine);
+  const QString myCaption = window.Caption();
+  ASSERT_TRUE(QDir().mkpath(DataFile("sub")));
+
+  const struct {
+    const char *typed;
+    const char *refused; // the file named in the box; none: saved
+  } cases[] = {
+      {"theirs.RQF", "theirs.RQF"},
+      {"theirs", "theirs.RQF"},
+      {"sub/../theirs.RQF", "sub/../theirs.RQF"},
+      {"sub/../mine.RQF", nullptr},
+  };
+  for (const auto &c : cases) {
+    QTest::keyClicks(window.edt_anaman, "x");
+    world.dialogs.Clear();
+    SaveAs(window, DataFile(c.typed));
+    EXPECT_EQ(Bytes(theirs), bytes) << c.typed;
+    EXPECT_EQ(other.ProjectFile(), theirs) << c.typed;
+    EXPECT_FALSE(other.IsModified()) << c.typed;
+    const auto boxes = world.dialogs.Boxes();
+    if (c.refused) {
+      // The notice of the data folder, then the refusal: no question about replacing the file.
+      ASSERT_EQ(boxes.size(), 2u) << c.typed;
+      EXPECT_EQ(boxes[1].text.toStdString(), (text + DataFile(c.refused)).toStdString());
+      EXPECT_EQ(boxes[1].caption, caption);
+      EXPECT_EQ(boxes[1].icon, platform::Icon::Error);
+      EXPECT_EQ(window.ProjectFile().toStdString(), mine.toStdString()) << c.typed;
+      EXPECT_EQ(window.Caption(), myCaption) << c.typed;
+      EXPECT_TRUE(window.IsModified()) << c.typed;
+      EXPECT_TRUE(main().FileSaveItem->isEnabled()) << c.typed;
+    } else {
+      EXPECT_EQ(boxes.size(), 1u) << c.typed;
+      EXPECT_FALSE(window.IsModified()) << c.typed;
+      EXPECT_EQ(window.ProjectFile().toStdString(), DataFile(c.typed).toStdString());
+    }
+  }
+  EXPECT_EQ(main().Children().size(), 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, SaveAsOntoAnother, testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "English" : "Chinese"; });
 
 } // namespace
