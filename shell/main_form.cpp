@@ -41,6 +41,8 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -56,6 +58,14 @@ QString RecordFaultText(const TextSet &texts, const std::optional<analysis::Reco
                        .arg(fault->line)
                        .arg(QString::fromStdString(fault->value));
   return text;
+}
+
+// The same file, however its path is spelt (a relative part, a symbolic link); a file that is
+// not there, or no path at all, matches nothing.
+bool SameFile(const QString &a, const QString &b) {
+  std::error_code error;
+  return std::filesystem::equivalent(QFile::encodeName(a).toStdString(),
+                                     QFile::encodeName(b).toStdString(), error);
 }
 
 QAction *AddItem(QMenu *menu, QObject *owner, const char *name, const QKeySequence &keys = {}) {
@@ -478,6 +488,12 @@ void TMainForm::CreateAnalysisWindow() {
 }
 
 bool TMainForm::OpenProjectFile(const QString &path) {
+  // A record is open in one window at a time: two windows saving it would each lose what the
+  // other saved. The open one counts as opened.
+  if (QMdiSubWindow *open = WindowOfProject(path)) {
+    BringToFront(open);
+    return true;
+  }
   // A record holds only values the inputs of its window take.
   const analysis::RecordRules rules{edition_.inputRules, edition_.q60FromDailyTraffic,
                                     planning::PlanningInputRules()};
@@ -553,7 +569,7 @@ void TMainForm::FileSaveAs(AnalysisWindow &window) {
   // Only project files are offered: the first filter of the open dialog's list.
   const QString filter = texts.Get("msg.ProjectFilter").section(";;", 0, 0);
   const QString path =
-      ProjectFileName(services_.dialogs.SaveFileName(this, {filter, proposal, "RQF"}));
+      ProjectFileName(services_.dialogs.SaveFileName(this, {filter, proposal, "RQF"}), window);
   if (path.isEmpty()) {
     window.SetModified(true);
     SetSaveEnabled(true);
@@ -567,18 +583,41 @@ void TMainForm::FileSaveAs(AnalysisWindow &window) {
     window.SetProjectFile(before);
 }
 
-QString TMainForm::ProjectFileName(const QString &chosen) {
-  // Open, the history and the file panel take a project by its extension exactly as written.
-  if (chosen.isEmpty() || chosen.endsWith(".RQF"))
+QString TMainForm::ProjectFileName(const QString &chosen, const AnalysisWindow &window) {
+  if (chosen.isEmpty())
     return chosen;
-  const QString path = chosen + ".RQF";
+  // Open, the history and the file panel take a project by its extension exactly as written.
+  const QString path = chosen.endsWith(".RQF") ? chosen : chosen + ".RQF";
+  // The next save of the window that has the file would lose what this one wrote.
+  if (WindowOfProject(path, &window)) {
+    ShowFailure(edition_.texts.Get("msg.OpenInOtherWindow") + path);
+    return QString();
+  }
   // The save dialog asked about the name as chosen, not about this one.
-  if (QFileInfo::exists(path) &&
+  if (path != chosen && QFileInfo::exists(path) &&
       services_.dialogs.MessageBox(this, edition_.texts.Get("msg.ReplaceQuestion").arg(path),
                                    edition_.texts.Get("MainForm.Caption"), platform::Icon::Question,
                                    platform::Buttons::YesNo) != platform::Answer::Yes)
     return QString();
   return path;
+}
+
+QMdiSubWindow *TMainForm::WindowOfProject(const QString &path,
+                                          const AnalysisWindow *besides) const {
+  for (QMdiSubWindow *child : Children()) {
+    const auto *window = dynamic_cast<const AnalysisWindow *>(child->widget());
+    if (window && window != besides && SameFile(window->ProjectFile(), path))
+      return child;
+  }
+  return nullptr;
+}
+
+void TMainForm::BringToFront(QMdiSubWindow *child) {
+  if (child->isMinimized())
+    child->showNormal();
+  ClientArea->setActiveSubWindow(child);
+  raise();
+  activateWindow();
 }
 
 void TMainForm::FileCloseClick() {

@@ -74,7 +74,9 @@ public:
   // of child windows; nothing for a kind no window serves.
   void CreateAnalysisWindow();
   // Opens a project file in a new window of its kind: the reader checks the whole record first
-  // and shows a box (no window) when the file cannot be read or holds no sound record.
+  // and shows a box (no window) when the file cannot be read or holds no sound record. A file
+  // that is already the project file of an open window is not read again: that window comes to
+  // the front, and the file counts as opened.
   bool OpenProjectFile(const QString &path) override;
   bool FileOpen() override;
   void FileSave(AnalysisWindow &window) override;
@@ -174,9 +176,16 @@ private:
   void PrintReport(platform::ReportView &view, QPrinter &printer);
   // A report as a PDF document, waited for; empty when it could not be made.
   QByteArray ReportPdf(platform::ReportView &view);
-  // The file name Save As writes: the chosen one, with ".RQF" added unless it ends so; empty
-  // when the user would not replace the file of that name.
-  QString ProjectFileName(const QString &chosen);
+  // The file name Save As writes on window: the chosen one, with ".RQF" added unless it ends so;
+  // empty when the user would not replace the file of that name, or when it is the project file
+  // of another open window (a box says so).
+  QString ProjectFileName(const QString &chosen, const AnalysisWindow &window);
+  // The open analysis or planning window, other than besides, whose project file is the file
+  // path names, however spelt.
+  QMdiSubWindow *WindowOfProject(const QString &path,
+                                 const AnalysisWindow *besides = nullptr) const;
+  // A child made the active one, restored when minimised, with the frame raised above the others.
+  void BringToFront(QMdiSubWindow *child);
   void ReadFileHistory();
   void WriteFileHistory(const QByteArray &list);
   void ShowHistoryItems(const QStringList &paths);

@@ -201,6 +201,15 @@ TEST_F(EnglishTexts, EveryFailureBoxShowsEnglish) {
   ASSERT_TRUE(QDir().mkdir(w.ReportFile));
   w.WriteReport();
   ExpectEnglishBoxes("report page not written");
+
+  // Save As onto the project file of another window.
+  TChiForm &other = world.NewWindow();
+  world.dialogs.ScriptFile(DataFile("other.RQF"));
+  world.main().FileSaveAs(other);
+  world.dialogs.Clear();
+  world.dialogs.ScriptFile(DataFile("other.RQF"));
+  world.main().FileSaveAs(w);
+  ExpectEnglishBoxes("open in another window", 2);
 }
 
 } // namespace

@@ -159,7 +159,7 @@ TEST_F(PlanningWindowTest, TheShippedSampleOpensAsItWasSaved) {
   EXPECT_EQ(sample.CollectRecord(), *reading.record) << "saving it again changes nothing";
 }
 
-// Through the frame's commands: Save (Save As for a new window), then File > Open.
+// Through the frame's commands: Save (Save As for a new window), Close, then File > Open.
 TEST_F(PlanningWindowTest, RoundTripThroughSaveAndOpen) {
   QTemporaryDir folder;
   w().radgro_type->findChildren<QRadioButton *>()[2]->click();
@@ -172,17 +172,18 @@ TEST_F(PlanningWindowTest, RoundTripThroughSaveAndOpen) {
   EXPECT_EQ(w().ProjectFile(), path);
   EXPECT_FALSE(w().TypeChanged) << "a save clears the change flags";
   EXPECT_FALSE(w().edt_aadt->isModified());
+  const std::string saved = analysis::formatProjectRecord(w().CollectRecord());
+  ASSERT_TRUE(DesktopWorld::Close(w()));
 
   world.dialogs.ScriptFile(path);
   ASSERT_TRUE(world.main().FileOpen());
+  ASSERT_EQ(world.main().Children().size(), 1);
   auto *opened = dynamic_cast<TChiForm2 *>(world.main().ActiveChild());
   ASSERT_TRUE(opened);
-  ASSERT_NE(opened, &w());
   EXPECT_EQ(opened->Tag(), 2);
   EXPECT_EQ(opened->ProjectFile(), path);
   EXPECT_EQ(opened->windowTitle(), "rural.RQF");
-  EXPECT_EQ(analysis::formatProjectRecord(opened->CollectRecord()),
-            analysis::formatProjectRecord(w().CollectRecord()));
+  EXPECT_EQ(analysis::formatProjectRecord(opened->CollectRecord()), saved);
   EXPECT_EQ(opened->edt_prodescript->text(), "PlanA");
   EXPECT_FALSE(opened->radgro_road->isEnabled());
   EXPECT_FALSE(opened->IsModified());

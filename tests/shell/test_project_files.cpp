@@ -145,6 +145,8 @@ protected:
   TChiForm &Active() { return *static_cast<TChiForm *>(main().ActiveChild()); }
   int ChildCount() { return static_cast<int>(main().Children().size()); }
   QString DataFile(const QString &name) { return world.UserDataFolder() + "/QARN/" + name; }
+  // A window closed as the user closes it, so that its project opens in a new window again.
+  static void CloseWindow(QWidget &window) { ASSERT_TRUE(DesktopWorld::Close(window)); }
 
   DesktopWorld world;
 };
@@ -157,8 +159,8 @@ struct Shape {
 
 class RoundTrip : public ProjectFiles, public testing::WithParamInterface<Shape> {};
 
-// Saved through Save As and opened into a new window: every value comes back, the opened window
-// computes the same labels, and saving it again writes the same bytes.
+// Saved through Save As, closed and opened into a new window: every value comes back, the opened
+// window computes the same labels, and saving it again writes the same bytes.
 TEST_P(RoundTrip, OpenedWindowEqualsTheSavedOne) {
   const Shape shape = GetParam();
   TChiForm &saved = world.NewWindowOf(shape.kind);
@@ -169,12 +171,14 @@ TEST_P(RoundTrip, OpenedWindowEqualsTheSavedOne) {
   ASSERT_FALSE(saved.IsModified());
   const QByteArray bytes = Bytes(path);
   EXPECT_EQ(bytes.count('\n'), shape.lines);
+  const int tag = saved.Tag();
+  const std::map<QString, QString> expected = Snapshot(saved);
+  CloseWindow(saved);
 
   ASSERT_TRUE(main().OpenProjectFile(path));
+  ASSERT_EQ(ChildCount(), 1);
   TChiForm &opened = Active();
-  ASSERT_NE(&opened, &saved);
-  EXPECT_EQ(opened.Tag(), saved.Tag());
-  const std::map<QString, QString> expected = Snapshot(saved);
+  EXPECT_EQ(opened.Tag(), tag);
   const std::map<QString, QString> actual = Snapshot(opened);
   ASSERT_EQ(actual.size(), expected.size());
   for (const auto &[name, value] : expected)
@@ -244,7 +248,7 @@ TEST_P(NonNumberBeforeSave, TheRecordOpensWithTheValuesShown) {
     TypeInto(w.edt_grad, "1");
     QTest::keyClick(w.edt_grad, Qt::Key_Return);
     TypeInto(w.edt_width, "1e");
-    const QString path = DataFile("non-number.RQF");
+    const QString path = DataFile(QString("non-number%1.RQF").arg(w.Tag()));
     world.dialogs.ScriptFile(path);
     main().FileSaveAs(w);
     EXPECT_EQ(ErrorBoxes(), static_cast<int>(typed.size()) + 1) << "the focused text is checked";
@@ -255,11 +259,13 @@ TEST_P(NonNumberBeforeSave, TheRecordOpensWithTheValuesShown) {
     if (w.edt_D) {
       EXPECT_EQ(w.edt_D->text(), "0.5");
     }
-
-    ASSERT_TRUE(main().OpenProjectFile(path));
-    TChiForm &opened = Active();
-    ASSERT_NE(&opened, &w);
     const std::map<QString, QString> expected = Snapshot(w);
+    CloseWindow(w);
+
+    const int windows = ChildCount();
+    ASSERT_TRUE(main().OpenProjectFile(path));
+    ASSERT_EQ(ChildCount(), windows + 1);
+    TChiForm &opened = Active();
     const std::map<QString, QString> actual = Snapshot(opened);
     ASSERT_EQ(actual.size(), expected.size());
     for (const auto &[name, value] : expected)
@@ -319,7 +325,7 @@ protected:
   }
 };
 
-// Saved untouched and opened again, the window shows what it showed: its inputs, cycles,
+// Saved untouched, closed and opened again, the window shows what it showed: its inputs, cycles,
 // capacity and report; and saving it writes the same bytes.
 TEST_P(UntouchedRoundTrip, OpensAsItWasSavedAndSavesTheSameBytes) {
   const Untouched &c = std::get<1>(GetParam());
@@ -337,12 +343,13 @@ TEST_P(UntouchedRoundTrip, OpensAsItWasSavedAndSavesTheSameBytes) {
   main().FileSaveAs(saved);
   const QByteArray bytes = Bytes(path);
   ASSERT_FALSE(bytes.isEmpty());
+  CloseWindow(saved);
 
   world.dialogs.Clear();
   world.dialogs.ScriptFile(path);
   ASSERT_TRUE(main().FileOpen());
+  ASSERT_EQ(ChildCount(), 1);
   auto &opened = *dynamic_cast<ProjectWindow *>(main().ActiveChild());
-  ASSERT_NE(&opened, &saved);
   EXPECT_TRUE(world.dialogs.Boxes().empty());
   const std::map<QString, QString> actual = Shown(opened);
   ASSERT_EQ(actual.size(), expected.size());
@@ -456,10 +463,12 @@ TEST_F(ProjectFiles, SaveAsWritesANameOpenTakes) {
     EXPECT_EQ(w.ProjectFile(), saved);
     EXPECT_FALSE(w.IsModified());
     ASSERT_TRUE(main().History().Entries().contains(saved)) << c.typed;
+    CloseWindow(w);
     main().File_history[main().History().Entries().indexOf(saved)]->trigger();
-    const auto &opened = *static_cast<TChiForm *>(main().Children().last()->widget());
+    auto &opened = *static_cast<TChiForm *>(main().Children().last()->widget());
     EXPECT_EQ(opened.windowTitle(), c.saved);
     EXPECT_EQ(opened.edt_anaman->text(), c.typed);
+    CloseWindow(opened);
   }
 
   // "plan.txt" again: the dialog asked about plan.txt, so the program asks about plan.txt.RQF.
@@ -495,6 +504,7 @@ TEST_F(ProjectFiles, CloseSavesOnYes) {
 }
 
 // Open takes ".RQF" exactly; the path enters the history once, and only when a window was made.
+// Opened again, the file makes no second window.
 TEST_F(ProjectFiles, OpenChecksTheExtensionAndListsWhatItOpened) {
   TChiForm &w = world.NewWindow();
   const QString path = DataFile("plan.RQF");
@@ -519,7 +529,7 @@ TEST_F(ProjectFiles, OpenChecksTheExtensionAndListsWhatItOpened) {
     world.dialogs.ScriptFile(path);
     EXPECT_TRUE(main().FileOpen());
   }
-  EXPECT_EQ(ChildCount(), 3);
+  EXPECT_EQ(ChildCount(), 2);
   EXPECT_EQ(main().History().Entries(), QStringList{path});
   EXPECT_TRUE(main().OpenFromFile);
   EXPECT_EQ(world.dialogs.Events().front().kind, ScriptedDialogs::Event::OpenFile);
@@ -527,7 +537,7 @@ TEST_F(ProjectFiles, OpenChecksTheExtensionAndListsWhatItOpened) {
 
   world.dialogs.Clear();
   EXPECT_FALSE(main().FileOpen()) << "cancelled";
-  EXPECT_EQ(ChildCount(), 3);
+  EXPECT_EQ(ChildCount(), 2);
 }
 
 // A record the reader refuses makes no window, shows its box and changes nothing else.
