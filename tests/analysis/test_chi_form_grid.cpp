@@ -1,6 +1,7 @@
 // The signal-timing grids of both analysis windows: entries typed and committed, the cycle
 // sums and the capacity that follow, the layouts by phase count.
 #include "desktop_world.h"
+#include "filled_grids.h"
 #include "platform/radio_group.h"
 #include "platform/report_view.h"
 #include "window_kinds.h"
@@ -63,16 +64,6 @@ void TypeAndEnter(QLineEdit *edit, const char *text) {
   else
     QTest::keyClick(edit, Qt::Key_Backspace);
   QTest::keyClick(edit, Qt::Key_Return);
-}
-
-// Phases 1 to 4 of every grid as a project would fill them; the cycles keep their texts.
-void FillGrids(TChiForm &w) {
-  const char *times[4][3] = {
-      {"30", "3", "2"}, {"25", "3", "2"}, {"40", "4", "4"}, {"20", "3", "1"}};
-  for (Intersection at : analysis::kIntersections)
-    for (int phase = 0; phase < 4; ++phase)
-      for (TimeRow row : analysis::kTimeRows)
-        Edit(w, at, row, phase)->setText(times[phase][static_cast<int>(row)]);
 }
 
 bool OwnEnabled(const QWidget *control) { return !control->testAttribute(Qt::WA_ForceDisabled); }

@@ -2,6 +2,7 @@
 // editions, in automatic and in manual mode, Q60, Q15, the cycles, the capacity and the report
 // are what accepting the text put back gives, never those of the text turned away.
 #include "desktop_world.h"
+#include "filled_grids.h"
 #include "input_cases.h"
 #include "platform/panel_status_bar.h"
 #include "platform/radio_group.h"
@@ -173,17 +174,6 @@ TEST_P(InputResets, TypedInputsRecomputeAsTheirTextPutBack) {
     };
     ExpectTheResetShownAsAccepted(first, w().findChild<QLineEdit *>(c.edit), c.refused);
   }
-}
-
-// The grids of phases 1 to 4 as a project fills them; the cycles follow the first entry.
-void FillGrids(TChiForm &w) {
-  const char *times[4][3] = {
-      {"30", "3", "2"}, {"25", "3", "2"}, {"40", "4", "4"}, {"20", "3", "1"}};
-  for (Intersection at : analysis::kIntersections)
-    for (int phase = 0; phase < 4; ++phase)
-      for (TimeRow row : analysis::kTimeRows)
-        static_cast<QLineEdit *>(w.PhaseControls[analysis::PhaseEditIndex(at, row, phase)])
-            ->setText(times[phase][static_cast<int>(row)]);
 }
 
 TEST_P(InputResets, GridTimesRecomputeAsTheirTextPutBack) {

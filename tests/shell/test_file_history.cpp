@@ -138,6 +138,18 @@ TEST(FileHistoryList, HoldsEveryPathThatComesBackAsWritten) {
     EXPECT_FALSE(FileHistory::CanHold(path)) << path.toStdString();
 }
 
+// Each path saved from a new window through File > Save, ten seconds after the one before.
+void SaveNewProjects(DesktopWorld &world, const QStringList &paths) {
+  for (int i = 0; i < paths.size(); ++i) {
+    TChiForm &w = world.NewWindow();
+    w.edt_anaman->setText("x");
+    w.MarkModified();
+    world.dialogs.ScriptFile(paths[i]);
+    world.main().FileSaveItem->trigger();
+    Touch(paths[i], 1700000000 + 10 * i);
+  }
+}
+
 // Projects saved in one run are listed in the File menu of the next, newest first; at close a
 // project whose file is gone leaves the list.
 TEST(FileHistoryMenu, ANewRunListsTheProjectsSavedBefore) {
@@ -147,14 +159,7 @@ TEST(FileHistoryMenu, ANewRunListsTheProjectsSavedBefore) {
   const QStringList paths = {folder + "one.RQF", folder + "two&more.RQF", folder + "three.RQF"};
   {
     TMainForm &main = world.Start();
-    for (int i = 0; i < 3; ++i) {
-      TChiForm &w = world.NewWindow();
-      w.edt_anaman->setText("x");
-      w.MarkModified();
-      world.dialogs.ScriptFile(paths[i]);
-      main.FileSaveItem->trigger();
-      Touch(paths[i], 1700000000 + 10 * i);
-    }
+    SaveNewProjects(world, paths);
     main.AddToFileHistory(paths[0]);
     EXPECT_EQ(main.File_history[0]->text(), "0" + paths[2]);
     QFile::remove(paths[1]);
@@ -192,14 +197,7 @@ TEST(FileHistoryMenu, APathWithBlanksIsListedInTheNextRun) {
                              folder + QString::fromUtf8("中文檔名 測試.RQF")};
   {
     TMainForm &main = world.Start();
-    for (int i = 0; i < 2; ++i) {
-      TChiForm &w = world.NewWindow();
-      w.edt_anaman->setText("x");
-      w.MarkModified();
-      world.dialogs.ScriptFile(paths[i]);
-      main.FileSaveItem->trigger();
-      Touch(paths[i], 1700000000 + 10 * i);
-    }
+    SaveNewProjects(world, paths);
     main.RefreshFileHistory();
     EXPECT_EQ(main.File_history[0]->text(), "0" + paths[1]);
     main.close();
