@@ -48,7 +48,8 @@ public:
   // The open dialog; true when a project file (extension exactly ".RQF") was chosen.
   virtual bool FileOpen() = 0;
   // Opens a project file in a new window of its kind, or brings the window that has it open to
-  // the front; false when the file is in no window.
+  // the front; false when no window has it afterwards (the file could not be read or holds no
+  // sound record).
   virtual bool OpenProjectFile(const QString &path) = 0;
   // Save on a window (Save As when it has no project file yet); afterwards the window's
   // IsModified tells whether it was saved.
